@@ -1,0 +1,9 @@
+#include "core/appdata.h"
+
+#include <QStandardPaths>
+
+QString AppData::folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1Char('/') + QLatin1String(cFolderName);
+}

@@ -1,0 +1,595 @@
+#include "core/base.h"
+
+#include "core/version.h"
+#include "monitoring/screenmonitor.h"
+#include "network/network.h"
+
+#include <QCameraDevice>
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QEventLoop>
+#include <QMediaDevices>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSemaphore>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// Long enough for a worker to finish what it is doing, short enough that a stuck worker cannot
+// keep the process from exiting.
+constexpr int cStopTimeoutMs = 10000;
+
+// Runs f in obj's thread and waits for it, at most timeoutMs. The semaphore is shared with the
+// queued call, so a call that runs after the wait gave up touches nothing that is gone.
+template<typename F> bool callInThreadAndWait(QObject* obj, F f, int timeoutMs)
+{
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        obj,
+        [f, done]() {
+            f();
+            done->release();
+        },
+        Qt::QueuedConnection);
+    return done->tryAcquire(1, timeoutMs);
+}
+
+} // namespace
+
+// Stores a worker's value and announces it, also when it is unchanged: the user interface
+// re-reads on every announcement.
+template<typename Sender, typename Arg, typename T>
+static void mirror(Base* base, Sender* sender, void (Sender::*signal)(Arg), T Base::*value,
+                   void (Base::*changed)())
+{
+    QObject::connect(sender, signal, base, [base, value, changed](Arg v) {
+        base->*value = v;
+        if (changed)
+            emit(base->*changed)();
+    });
+}
+
+Base::Base(QObject* parent)
+    : QObject(parent)
+{
+    qDebug() << "Start: " << cBuiltInVersion;
+
+    m_monitor = new ScreenMonitor;
+    m_monitorThread = new QThread(this);
+    m_monitor->moveToThread(m_monitorThread);
+    connect(m_monitorThread, &QThread::started, m_monitor, &ScreenMonitor::on_start_thr);
+
+    auto* network = new Network;
+    m_network = network;
+    m_networkThread = new QThread(this);
+    network->moveToThread(m_networkThread);
+    connect(m_networkThread, &QThread::started, network, &Network::on_start_thr);
+
+    connectRequests();
+    connectNetworkToGuiThread();
+    connectMonitorToWorkers();
+    connectResults();
+
+    if (m_prefs.isLaunched())
+        m_gui.skipWelcomeScreen();
+    m_gui.changeIconMode(m_prefs.showIconMode());
+    m_offlineStorage.onUpdatePublicKey(m_prefs.publicKey());
+
+    m_networkThread->start(QThread::InheritPriority);
+    m_monitorThread->start(QThread::InheritPriority);
+}
+
+Base::~Base()
+{
+    stopWorkers();
+}
+
+void Base::connectRequests()
+{
+    Network* network = m_network;
+
+    connect(this, &Base::sig_setCredentials, network, &Network::setCredentials);
+    connect(this, &Base::sig_set_team_id, m_monitor, &ScreenMonitor::set_runningTaskTeamId);
+    connect(this, &Base::sig_set_team_id, network, &Network::set_runningTaskTeamId);
+    connect(this, &Base::sig_get_task_status, network, &Network::onGetallTaskstatus);
+    connect(this, &Base::sig_get_is_online, network, &Network::get_is_online);
+    connect(this, &Base::sig_get_staged, network, &Network::get_is_staged);
+    connect(this, &Base::sig_set_task_notification, network, &Network::set_task_notifcation);
+    connect(this, &Base::sig_signOut, network, &Network::signOut);
+    connect(this, &Base::sig_apiUpdateAll, network, &Network::apiUpdateAll);
+    connect(this, &Base::sig_checkUpdate, network, &Network::checkUpdate);
+    connect(this, &Base::sig_setCurrentOrganization, network, &Network::setCurrentOrganization);
+    connect(this, &Base::sig_apiCreateNewTask, network, &Network::apiCreateNewTask);
+    connect(this, &Base::sig_apiDeleteTask, network, &Network::apiDeleteTask);
+    connect(this, &Base::sig_apiCreateNewProject, network, &Network::apiCreateNewProject);
+    connect(this, &Base::sig_apiEditTask, network, &Network::apiEditTask);
+    connect(this, &Base::sig_resetOffline, network, &Network::resetOffline);
+    connect(this, &Base::sig_apiCompleteTask, network, &Network::apiCompleteTask);
+    connect(this, &Base::sig_userLogin, network, &Network::userLogin);
+    connect(this, &Base::sig_userName, network, &Network::get_userName);
+    connect(this, &Base::sig_set_new_stage, network, &Network::setIsStaged);
+    connect(this, &Base::sig_set_pub_key, network, &Network::set_bub_key);
+    connect(this, &Base::sig_check_disable, network, &Network::checkDisabledUser);
+    connect(this, &Base::sig_check_budget, network, &Network::checkBudgetProject);
+
+    connect(this, &Base::sig_getPermissions, m_monitor, &ScreenMonitor::getPermissions);
+    connect(this, &Base::sig_get_totalCurrentTaskTime, m_monitor,
+            &ScreenMonitor::get_totalCurrentTaskTime);
+    connect(this, &Base::sig_selectTask, m_monitor, &ScreenMonitor::selectTask);
+    connect(this, &Base::sig_get_runningTaskId, m_monitor, &ScreenMonitor::get_runningTaskId);
+    connect(this, &Base::sig_set_curTaskStatus, m_monitor, &ScreenMonitor::set_curTaskStatus);
+    connect(this, &Base::sig_toggleTaskTimer, m_monitor, &ScreenMonitor::toggleTaskTimer);
+    connect(this, &Base::sig_get_is_idle, m_monitor, &ScreenMonitor::get_is_idle);
+    connect(this, &Base::sig_stop_monitoring, m_monitor, &ScreenMonitor::stopMonitoring);
+    connect(this, &Base::sig_after_start_thr, m_monitor, &ScreenMonitor::after_start_thr);
+    connect(this, &Base::sig_deselect_task, m_monitor, &ScreenMonitor::deselectTask);
+    connect(this, &Base::sig_update_camera, m_monitor, &ScreenMonitor::re_init_camera);
+}
+
+void Base::connectNetworkToGuiThread()
+{
+    Network* network = m_network;
+
+    connect(network, &Network::updateTaskList, &m_models, &Models::onUpdateTaskModel);
+    connect(network, &Network::updateProjectList, &m_models, &Models::onUpdateProjectModel);
+    connect(network, &Network::updateClientsList, &m_models, &Models::onUpdateClientsModel);
+    connect(network, &Network::updateMembership, &m_models, &Models::onUpdateMembershipModel);
+    connect(network, &Network::updateOrganizationList, &m_models,
+            &Models::onUpdateOrganizationModel);
+    connect(network, &Network::addAndEncryptRequest, &m_offlineStorage,
+            &OfflineStorage::onAddAndEncryptRequest);
+    connect(network, &Network::clearRequest, &m_offlineStorage, &OfflineStorage::onClearRequest);
+    connect(network, &Network::clearRequestOffline, &m_offlineStorage,
+            &OfflineStorage::on_clear_request_offline);
+    connect(network, &Network::updatePublicKey, &m_offlineStorage,
+            &OfflineStorage::onUpdatePublicKey);
+    connect(network, &Network::updatePublicKey, &m_prefs, &Prefs::onUpdatePublicKey);
+    connect(network, &Network::updateOrganization, &m_models, &Models::onUpdateOrganization);
+    connect(network, &Network::signalAddScreenshotUrlOffline, &m_offlineStorage,
+            &OfflineStorage::slot_add_data_url);
+    connect(network, &Network::signalAddPhotoUrlOffline, &m_offlineStorage,
+            &OfflineStorage::slot_add_data_url);
+    connect(network, &Network::saveLatestUpdateCheckDate, &m_prefs,
+            &Prefs::onSaveLatestUpdateCheckDate);
+    connect(network, &Network::getLatestUpdateCheckDate, &m_prefs,
+            &Prefs::onGetLatestUpdateCheckDate);
+    connect(network, &Network::signalNewUpdate, &m_updater, &Updater::setDownloadUrl);
+    connect(network, &Network::sig_uploadPendingRequests, &m_offlineStorage,
+            &OfflineStorage::onUploadPendingRequests);
+
+    connect(network, &Network::updateTaskList, m_monitor, &ScreenMonitor::onUpdateTaskList);
+    connect(network, &Network::todayWorkedTime, m_monitor, &ScreenMonitor::onTotalWorkedInit);
+    connect(network, &Network::disableTracking, m_monitor, &ScreenMonitor::onTrackingDisabled);
+    connect(network, &Network::signalAddScreenshotUrl, m_monitor,
+            &ScreenMonitor::signalAddScreenshotUrl);
+    connect(network, &Network::signalAddPhotoUrl, m_monitor, &ScreenMonitor::signalAddPhotoUrl);
+    connect(network, &Network::signalStartTask, m_monitor, &ScreenMonitor::onStartTask);
+    connect(network, &Network::signalUpdateTaskTime, m_monitor, &ScreenMonitor::onUpdateTaskTime);
+    connect(network, &Network::updateSettings, m_monitor, &ScreenMonitor::onUpdateSettings);
+    connect(network, &Network::updateTodayTracked, m_monitor, &ScreenMonitor::onUpdateTodayTracked);
+
+    connect(&m_offlineStorage, &OfflineStorage::resendScreenMonitorData, network,
+            &Network::onResendScreenMonitorData);
+    connect(&m_offlineStorage, &OfflineStorage::resendScreenMonitorDataOffline, network,
+            &Network::onResendScreenMonitorDataOffline);
+    connect(&m_offlineStorage, &OfflineStorage::resendImageData, network,
+            &Network::onResendScreenshot);
+    connect(&m_offlineStorage, &OfflineStorage::resendPhotoData, network,
+            &Network::on_resend_photo);
+    connect(&m_offlineStorage, &OfflineStorage::resendImageDataOffline, network,
+            &Network::onResendScreenshotOffline);
+    connect(&m_updater, &Updater::signalSetOffline, network, &Network::onSetOffline);
+}
+
+void Base::connectMonitorToWorkers()
+{
+    Network* network = m_network;
+
+    connect(m_monitor, &ScreenMonitor::sendScreenMonitorData, network,
+            &Network::onSendScreenMonitorData);
+
+    // The monitor's two questions are answered in the monitor thread from state that is safe to
+    // read there. Neither may wait for the GUI thread, which waits for the monitor at shut-down.
+    const CompletedTaskIds* completed = &m_models.completedTaskIds();
+    connect(
+        m_monitor, &ScreenMonitor::isCompleted, m_monitor,
+        [completed](int taskId) { return completed->contains(taskId); }, Qt::DirectConnection);
+
+    connect(m_monitor, &ScreenMonitor::signalTaskStarted, network, &Network::onSetTaskInProgress);
+    connect(m_monitor, &ScreenMonitor::checkSystemTime, network, &Network::onCheckSystemTime);
+    connect(m_monitor, &ScreenMonitor::updateTodayTime, network, &Network::getTodayTrackedTask);
+    connect(m_monitor, &ScreenMonitor::signalSendScreenshot, network, &Network::onSendScreenshot);
+    connect(m_monitor, &ScreenMonitor::signalSendPhoto, network, &Network::on_send_photo);
+    connect(m_monitor, &ScreenMonitor::signalRepeatUserDisabled, network,
+            &Network::onRepeatUserDisabled);
+    connect(m_monitor, &ScreenMonitor::syncWorkedTime, &m_prefs, &Prefs::onSaveWorkTime);
+    connect(m_monitor, &ScreenMonitor::selectedTaskIdChangedEx, &m_prefs,
+            &Prefs::onSaveSelectedTaskId);
+    connect(m_monitor, &ScreenMonitor::updateRunningTaskName, &m_prefs,
+            &Prefs::onSaveRunningTaskName);
+    connect(m_monitor, &ScreenMonitor::signalSaveTasksTime, &m_prefs, &Prefs::onSaveTasksTime);
+
+    // Network::isOffline reads an atomic flag. The monitor thread ends before the network
+    // object is deleted (see stopWorkers), so the call never outlives it.
+    connect(m_monitor, &ScreenMonitor::signalIsOffline, network, &Network::isOffline,
+            Qt::DirectConnection);
+
+    connect(m_monitor, &ScreenMonitor::runningTaskIdChanged, &m_gui, &Gui::onRunningTaskIdChanged);
+}
+
+void Base::connectResults()
+{
+    Network* network = m_network;
+
+    connect(network, &Network::updateCredentials, this, &Base::onUpdateCredentials);
+    connect(network, &Network::updateTaskListSt, this, &Base::onUpdateTaskListSt);
+    mirror(this, network, &Network::update_user_role, &Base::m_role, &Base::user_role_changed);
+    connect(network, &Network::signalOpenWindow, this,
+            [this](Defines::Window wnd) { m_gui.showWindow(wnd, -2); });
+    mirror(this, network, &Network::isOfflineChanged, &Base::m_isOffline, &Base::isOfflineChanged);
+    mirror(this, network, &Network::lastUpdatedDateChanged, &Base::m_lastUpdatedDate,
+           &Base::lastUpdatedDateChanged);
+    mirror(this, network, &Network::loginErrorStringChanged, &Base::m_loginErrorString,
+           &Base::loginErrorStringChanged);
+    mirror(this, network, &Network::isStagedChanged, &Base::m_isStaged, &Base::isStagedChanged);
+    connect(network, &Network::signalChangeUpdateStatus, this, &Base::signalChangeUpdateStatus);
+    connect(network, &Network::signalWindowRejectedUserDisabled, this,
+            &Base::signalWindowRejectedUserDisabled);
+    connect(network, &Network::signalWindowRejectedDailyTimeLimit, this,
+            &Base::signalWindowRejectedDailyTimeLimit);
+    connect(network, &Network::sig_event_rejected, this, &Base::sig_event_rejected);
+    connect(network, &Network::signalWindowRejectedWeeklyTimeLimit, this,
+            &Base::signalWindowRejectedWeeklyTimeLimit);
+    connect(network, &Network::signalWindowRejectedWeekday, this,
+            &Base::signalWindowRejectedWeekday);
+    connect(network, &Network::signalShowIncorrectTime, this, &Base::signalShowIncorrectTime);
+    connect(network, &Network::signalTaskCompleted, this, &Base::signalTaskCompleted);
+    connect(network, &Network::signalShowNotification, this, &Base::signalShowNotification);
+    connect(network, &Network::siganlCloseWindows, this, &Base::siganlCloseWindows);
+    connect(network, &Network::signalSelectServer, this, &Base::signalSelectServer);
+    // The answer carries the offline flag: true means offline.
+    mirror(this, network, &Network::sig_is_online, &Base::m_isOffline, &Base::isOfflineChanged);
+    mirror(this, network, &Network::sig_staged, &Base::m_isStaged, &Base::isStagedChanged);
+    connect(network, &Network::signalWindowUserNotVerified, this,
+            &Base::signalWindowUserNotVerified);
+    connect(network, &Network::signalWindowBudgetLimit, this, &Base::onBudgetLimit);
+
+    connect(m_monitor, &ScreenMonitor::runningTaskIdChangedEx, this,
+            &Base::onRunningTaskIdChangedEx);
+    mirror(this, m_monitor, &ScreenMonitor::sig_return_permissions, &Base::m_permissions, nullptr);
+    mirror(this, m_monitor, &ScreenMonitor::sig_totalCurrentTaskTime, &Base::m_totalCurrentTaskTime,
+           nullptr);
+    mirror(this, m_monitor, &ScreenMonitor::prevRunningTaskIdChanged, &Base::m_prevRunningTaskId,
+           nullptr);
+    connect(m_monitor, &ScreenMonitor::runningTaskIdChanged, this, [this](int taskId) {
+        setRunningTaskId(taskId);
+        emit runningTaskIdChanged();
+    });
+    // Start-up answer: stored without a change signal; bindings see it at the next change.
+    connect(m_monitor, &ScreenMonitor::sig_runningTaskId, this, &Base::setRunningTaskId);
+    mirror(this, m_monitor, &ScreenMonitor::isIdleChanged, &Base::m_isIdle, &Base::isIdleChanged);
+    mirror(this, m_monitor, &ScreenMonitor::activeTaskIdChanged, &Base::m_activeTaskId,
+           &Base::activeTaskIdChanged);
+    // The ratio has no change signal of its own; its property is re-read with the active task.
+    mirror(this, m_monitor, &ScreenMonitor::currentTaskTimeRatioChanged,
+           &Base::m_currentTaskTimeRatio, &Base::activeTaskIdChanged);
+    mirror(this, m_monitor, &ScreenMonitor::idleFormatStringChanged, &Base::m_idleFormatString,
+           &Base::idleFormatStringChanged);
+    mirror(this, m_monitor, &ScreenMonitor::totalTodayWorkTimeChanged, &Base::m_totalTodayWorkTime,
+           &Base::totalTodayWorkTimeChanged);
+    mirror(this, m_monitor, &ScreenMonitor::totalStoppedSelectedTaskTimeChanged,
+           &Base::m_totalStoppedSelectedTaskTime, &Base::totalStoppedSelectedTaskTimeChanged);
+    mirror(this, m_monitor, &ScreenMonitor::totalCurrentTaskTimeChanged,
+           &Base::m_totalCurrentTaskTime, &Base::totalCurrentTaskTimeChanged);
+    mirror(this, m_monitor, &ScreenMonitor::selectedTaskIdChanged, &Base::m_selectedTaskId,
+           &Base::selectedTaskIdChanged);
+    mirror(this, m_monitor, &ScreenMonitor::currentDateChanged, &Base::m_currentDate,
+           &Base::currentDateChanged);
+    connect(m_monitor, &ScreenMonitor::signalNewScreenshot, this, &Base::signalNewScreenshot);
+    connect(m_monitor, &ScreenMonitor::signalUserBecameEnabled, this,
+            &Base::signalUserBecameEnabled);
+    connect(m_monitor, &ScreenMonitor::userNotAfk, this, &Base::userNotAfk);
+    connect(m_monitor, &ScreenMonitor::idleDetected, this, &Base::idleDetected);
+    connect(m_monitor, &ScreenMonitor::signalKbdMouseFail, this, &Base::signalKbdMouseFail);
+    connect(m_monitor, &ScreenMonitor::signalNotifyExceedingEstimated, this,
+            &Base::signalNotifyExceedingEstimated);
+    connect(m_monitor, &ScreenMonitor::signalInvalidTask, this, &Base::signalInvalidTask);
+    mirror(this, m_monitor, &ScreenMonitor::sig_is_idle, &Base::m_isIdle, &Base::isIdleChanged);
+
+    connect(&m_models, &Models::currentOrganizationChanged, this, [this]() {
+        if (m_runningTaskId != 0)
+            emit signalInvalidTask(true);
+    });
+}
+
+void Base::registerQmlTypes(QQmlContext* ctx)
+{
+    qmlRegisterSingletonType<Defines>(
+        "org.corvane.Defines", 1, 0, "Defines",
+        [](QQmlEngine*, QJSEngine*) -> QObject* { return new Defines; });
+    ctx->setContextProperty(QStringLiteral("Gui"), &m_gui);
+    ctx->setContextProperty(QStringLiteral("Models"), &m_models);
+    ctx->setContextProperty(QStringLiteral("Prefs"), &m_prefs);
+    ctx->setContextProperty(QStringLiteral("Updater"), &m_updater);
+}
+
+void Base::run()
+{
+    int userId = 0;
+    const QString token = m_prefs.credentials(userId);
+    m_userId = userId;
+    if (userId > 0 && !token.isEmpty()) {
+        m_gui.skipLoginScreen();
+        emit sig_setCredentials(userId, token);
+    }
+
+    emit sig_set_pub_key(m_prefs.publicKey());
+    emit sig_get_task_status();
+    emit sig_get_is_online();
+    emit sig_get_staged();
+    emit sig_set_task_notification(m_prefs.isShowNotificationProjectTask());
+
+    // Where the window system is not supported the user only sees a message; resuming the
+    // recorded task there would track time nobody can stop. It stays recorded for next time.
+    const int taskToResume = m_gui.isWindowingSystemOk() ? m_prefs.getRunningTaskId() : 0;
+    emit sig_after_start_thr(m_prefs.getTasksEstimatedTrackedTime(QStringLiteral("estimated")),
+                             m_prefs.getTasksEstimatedTrackedTime(QStringLiteral("tracked")),
+                             m_prefs.onCheckWorkTime(), m_prefs.onGetWorkTimeData(), taskToResume,
+                             m_prefs.getSelectedTask(), m_prefs.isUseCamera(),
+                             m_prefs.selectedCamera());
+
+    emit sig_getPermissions();
+    emit sig_get_runningTaskId();
+    emit sig_get_totalCurrentTaskTime();
+    emit sig_get_is_idle();
+}
+
+void Base::setIsStaged(bool newIsStaged)
+{
+    if (newIsStaged == m_isStaged)
+        return;
+    m_isStaged = newIsStaged;
+    emit sig_set_new_stage(newIsStaged);
+    emit isStagedChanged();
+}
+
+void Base::toggleTaskTimer(int prj_id, bool forceStart, bool onQuit, bool checkDisabled)
+{
+    set_show_some_notify(true);
+    emit sig_check_disable();
+    emit sig_check_budget(prj_id);
+    emit sig_toggleTaskTimer(forceStart, onQuit, checkDisabled);
+}
+
+void Base::selectTask(int taskId)
+{
+    emit sig_set_curTaskStatus(m_models.getTaskStatus(taskId));
+    emit sig_selectTask(taskId);
+}
+
+void Base::stopMonitoring()
+{
+    emit sig_stop_monitoring();
+}
+
+void Base::deselectTask()
+{
+    emit sig_deselect_task();
+}
+
+void Base::signOut()
+{
+    emit sig_signOut();
+}
+
+void Base::apiUpdateAll()
+{
+    emit sig_apiUpdateAll();
+}
+
+void Base::checkUpdate(bool quiet)
+{
+    emit sig_checkUpdate(quiet);
+}
+
+void Base::setCurrentOrganization(int orgId)
+{
+    emit sig_setCurrentOrganization(orgId);
+}
+
+void Base::apiCreateNewTask(int priorityLevel, int clientId, int projectId,
+                            const QString& projectName, const QString& name, const QString& dueDate,
+                            const QString& description)
+{
+    emit sig_apiCreateNewTask(priorityLevel, clientId, projectId, projectName, name, dueDate,
+                              description);
+}
+
+void Base::apiDeleteTask(int taskId)
+{
+    emit sig_apiDeleteTask(taskId);
+}
+
+void Base::apiCreateNewProject(int organizationId, int clientId, const QString& key,
+                               const QString& name, const QString& dueDate, int projectManager,
+                               const QString& userIds, const QString& groupIds, int projectLead,
+                               const QString& watcherIds, const QString& description)
+{
+    emit sig_apiCreateNewProject(organizationId, clientId, key, name, dueDate, projectManager,
+                                 userIds, groupIds, projectLead, watcherIds, description);
+}
+
+void Base::apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
+                       const QString& name, const QString& dueDate, const QString& description,
+                       const QString& comment, int status, int assigneeId)
+{
+    constexpr int cStatusOnHold = 3;
+    if (status == cStatusOnHold && taskId == m_activeTaskId)
+        emit sig_stop_monitoring();
+    emit sig_apiEditTask(taskId, priorityLevel, clientId, projectId, name, dueDate, description,
+                         comment, status, assigneeId);
+}
+
+void Base::resetOffline()
+{
+    emit sig_resetOffline();
+}
+
+void Base::apiCompleteTask(int taskId, const QString& task_st)
+{
+    emit sig_apiCompleteTask(taskId, task_st);
+}
+
+bool Base::userLogin(const QString& strEmail, const QString& strPassword, bool repeat)
+{
+    bool result = false;
+    QEventLoop loop;
+    // Queued into this thread, so an answer that comes before the loop runs waits for it.
+    const auto connection = connect(
+        m_network.data(), &Network::sig_res_login, this,
+        [&](bool stat) {
+            result = stat;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
+    emit sig_userLogin(strEmail, strPassword, repeat);
+    loop.exec();
+    disconnect(connection);
+    return result;
+}
+
+QString Base::userName()
+{
+    QString result;
+    QEventLoop loop;
+    const auto connection = connect(
+        m_network.data(), &Network::sig_res_name, this,
+        [&](const QString& name) {
+            result = name;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
+    emit sig_userName();
+    loop.exec();
+    disconnect(connection);
+    return result;
+}
+
+QStringList Base::get_list_cam() const
+{
+    QStringList names;
+    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    for (const QCameraDevice& camera : cameras)
+        names.append(camera.description());
+    return names;
+}
+
+void Base::update_camera(bool is_use, const QString& camera_name)
+{
+    emit sig_update_camera(is_use, camera_name);
+}
+
+void Base::set_show_some_notify(bool st)
+{
+    m_showSomeNotify = st;
+    emit show_some_notify_changed();
+}
+
+void Base::onUpdateCredentials(int userId, const QString& authToken)
+{
+    emit sig_stop_monitoring();
+
+    if (userId > 0 || !authToken.isEmpty()) {
+        m_gui.showTimerScreen();
+        m_gui.changeIconMode(m_prefs.showIconMode());
+    } else {
+        m_gui.showLoginScreen();
+        m_gui.changeIconMode(1);
+    }
+
+    // The task windows compare a task's creator with the signed-in user, so the id follows
+    // every sign-in and sign-out, stored or not.
+    m_userId = userId;
+    m_prefs.setUserId(userId);
+    // Credentials of the staging server are never stored.
+    if (!m_isStaged)
+        m_prefs.updateCredentials(userId, authToken);
+
+    m_prefs.setIsLaunched(true);
+    m_gui.showWindow(Defines::Window::WindowNotificationLogin, userId);
+}
+
+void Base::onUpdateTaskListSt()
+{
+    if (!m_firstTaskList)
+        return;
+    m_firstTaskList = false;
+    emit sig_set_curTaskStatus(m_models.getTaskStatus(m_prefs.getSelectedTask()));
+}
+
+void Base::onBudgetLimit(const QString& msg)
+{
+    if (m_runningTaskId != 0)
+        emit sig_toggleTaskTimer(false, false, false);
+    emit signalWindowBudgetLimit(msg);
+}
+
+void Base::onRunningTaskIdChangedEx(int taskId)
+{
+    if (taskId == m_prefs.getRunningTaskId())
+        return;
+    m_prefs.onSaveRunningTaskId(taskId);
+    m_prefs.onSaveRunningTaskName(m_models.taskIdToTaskName(taskId));
+}
+
+void Base::setRunningTaskId(int taskId)
+{
+    m_runningTaskId = taskId;
+    emit sig_set_team_id(m_models.taskIdToTeamId(taskId));
+}
+
+void Base::stopWorkers()
+{
+    // The monitor stops first and its thread ends before the network object goes away, so the
+    // monitor's direct question to the network can never reach a deleted object.
+    const bool monitorStopped = callInThreadAndWait(
+        m_monitor, [monitor = m_monitor]() { monitor->stopMonitoring(); }, cStopTimeoutMs);
+    if (!monitorStopped)
+        qDebug() << "Shut-down: the monitor did not stop in time";
+    m_monitorThread->quit();
+    const bool monitorThreadEnded = m_monitorThread->wait(QDeadlineTimer(cStopTimeoutMs));
+
+    bool networkThreadEnded = true;
+    if (Network* network = m_network.data()) {
+        const bool networkStopped = callInThreadAndWait(
+            network,
+            [network, deleteIt = monitorThreadEnded]() {
+                network->on_stop_thr();
+                if (deleteIt)
+                    network->deleteLater();
+            },
+            cStopTimeoutMs);
+        if (!networkStopped)
+            qDebug() << "Shut-down: the network did not stop in time";
+        m_networkThread->quit();
+        networkThreadEnded = m_networkThread->wait(QDeadlineTimer(cStopTimeoutMs));
+    }
+
+    if (monitorThreadEnded) {
+        delete m_monitor;
+    } else {
+        // A thread that is still running cannot be destroyed; it is left to the exiting
+        // process rather than terminated in the middle of its work.
+        qDebug() << "Shut-down: the monitor thread did not end in time";
+        m_monitorThread->setParent(nullptr);
+    }
+    m_monitor = nullptr;
+
+    if (!networkThreadEnded) {
+        qDebug() << "Shut-down: the network thread did not end in time";
+        m_networkThread->setParent(nullptr);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+class QNetworkReply;
+
+// Downloads the installer that the update check announces, verifies its signature and hands it
+// to the desktop. Lives in the GUI thread.
+class Updater : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Updater(QObject* parent = nullptr);
+    ~Updater() override;
+
+    Q_INVOKABLE void updateApp();
+    Q_INVOKABLE void cancelDownload();
+
+    // The PEM public key that installers must be signed with; the build setting by default.
+    void setVerificationKey(const QByteArray& pemPublicKey);
+
+public slots:
+    void setDownloadUrl(const QString& url);
+
+signals:
+    void signalNoUpdate();
+    void signalNewUpdate(const QString& newVersionStr);
+    void signalDownloadProgress(int progress);
+    void signalQuitApplication();
+    void signalSetOffline();
+    // The download or its verification failed; the update window leaves its progress state.
+    void signalDownloadFailed();
+
+private slots:
+    void onWriteToFile();
+    void onFinished(QNetworkReply* reply);
+
+private:
+    bool setupStringsFromUrl(const QString& url);
+    void onProgress(qint64 received, qint64 total);
+    void startSignatureDownload();
+    void finishVerification(const QByteArray& signature);
+    void fail();
+    void openInstaller();
+
+    bool m_downloading = false;
+    int m_lastProgress = -1;
+    QString m_downloadUrl;
+    QString m_installerFileName;
+    QDir m_downloadDir;
+    std::unique_ptr<QFile> m_file;
+    QPointer<QNetworkReply> m_reply;
+    QNetworkAccessManager m_manager;
+    QByteArray m_verificationKey;
+};

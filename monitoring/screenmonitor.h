@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+// The one-second tracking loop. Lives in the monitor thread; Base sends it requests as queued
+// calls and mirrors its state from the signals below.
+class ScreenMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenMonitor(QObject* parent = nullptr);
+    ~ScreenMonitor() override;
+
+public slots:
+    void on_start_thr();
+    void stopMonitoring();
+
+    void set_runningTaskTeamId(int id);
+    void getPermissions();
+    void get_totalCurrentTaskTime();
+    void selectTask(int taskId);
+    void get_runningTaskId();
+    void set_curTaskStatus(int st);
+    void toggleTaskTimer(bool forceStart, bool onQuit, bool checkDisabled);
+    void get_is_idle();
+    void after_start_thr(const QMap<int, int>& estimated, const QMap<int, int>& tracked,
+                         bool check_wtime, const QMap<int, int>& work_time, int r_task_id,
+                         int s_task_id, bool camera_use, const QString& camera_name);
+    void deselectTask();
+    void re_init_camera(bool use, const QString& cameraName);
+
+    void onUpdateTaskList(const QList<QJsonObject>& listTasks);
+    void onTotalWorkedInit(int seconds);
+    void onTrackingDisabled(bool disabled);
+    void onStartTask(int taskId);
+    void onUpdateTaskTime(int taskId, int estimatedTime, int trackedTime, int consumedTime);
+    void onUpdateSettings(int timeout);
+    void onUpdateTodayTracked(const QMap<int, int>& mapTracked);
+
+signals:
+    // Questions whose answers come back as the return value of the emission.
+    bool isCompleted(int taskId);
+    bool signalIsOffline();
+
+    // Requests to the network.
+    void sendScreenMonitorData(QJsonObject& jsonActivityData);
+    void signalTaskStarted(int taskId);
+    void checkSystemTime(int taskId);
+    void updateTodayTime();
+    void signalSendScreenshot(const QJsonObject& screenshotData);
+    void signalSendPhoto(const QJsonObject& photoData);
+    void signalRepeatUserDisabled();
+    void signalAddScreenshotUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
+    void signalAddPhotoUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
+
+    // Saved state for the preferences.
+    void syncWorkedTime(const QMap<int, int>& timePerTask);
+    void selectedTaskIdChangedEx(int taskId);
+    void updateRunningTaskName(const QString& newRunningTaskName);
+    void signalSaveTasksTime(const QMap<int, int>& estimated, const QMap<int, int>& tracked);
+
+    // State and events for Base.
+    void runningTaskIdChanged(int taskId);
+    void runningTaskIdChangedEx(int taskId);
+    void sig_return_permissions(int per);
+    void sig_totalCurrentTaskTime(const QString& str);
+    void prevRunningTaskIdChanged(int taskId);
+    void sig_runningTaskId(int id);
+    void isIdleChanged(bool isIdle);
+    void activeTaskIdChanged(int activeTaskId);
+    void currentTaskTimeRatioChanged(int currentTaskTimeRatio);
+    void idleFormatStringChanged(const QString& idleFormatString);
+    void totalTodayWorkTimeChanged(const QString& totalTodayWorkTime);
+    void totalStoppedSelectedTaskTimeChanged(const QString& totalStoppedSelectedTaskTime);
+    void totalCurrentTaskTimeChanged(const QString& totalCurrentTaskTime);
+    void selectedTaskIdChanged(int selectedTaskId);
+    void currentDateChanged(const QString& currentDate);
+    void signalNewScreenshot();
+    void signalUserBecameEnabled();
+    void userNotAfk(const QString& strIdleInterval);
+    void idleDetected();
+    void signalKbdMouseFail();
+    void signalNotifyExceedingEstimated(int taskId, int percent);
+    void signalInvalidTask(bool organizationChanged);
+    void sig_is_idle(bool is_idle);
+};

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/defines.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+// Client of the service's REST interface. Lives in the network thread; every request reaches it
+// as a queued call from Base and every result leaves it as a signal.
+class Network : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Network(QObject* parent = nullptr);
+    ~Network() override;
+
+public slots:
+    void on_start_thr();
+    void on_stop_thr();
+
+    void setCredentials(int userId, const QString& authToken);
+    void set_runningTaskTeamId(int id);
+    void onGetallTaskstatus();
+    void get_is_online();
+    void get_is_staged();
+    void set_task_notifcation(bool st);
+    void signOut();
+    void apiUpdateAll();
+    void checkUpdate(bool quiet);
+    void setCurrentOrganization(int orgId);
+    void apiCreateNewTask(int priorityLevel, int clientId, int projectId,
+                          const QString& projectName, const QString& name, const QString& dueDate,
+                          const QString& description);
+    void apiDeleteTask(int id);
+    void apiCreateNewProject(int organizationId, int clientId, const QString& key,
+                             const QString& name, const QString& dueDate, int projectManager,
+                             const QString& userIds, const QString& groupIds, int projectLead,
+                             const QString& watcherIds, const QString& description);
+    void apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
+                     const QString& name, const QString& dueDate, const QString& description,
+                     const QString& comment, int status, int assigneeId);
+    void resetOffline();
+    void apiCompleteTask(int taskId, const QString& task_st);
+    bool userLogin(const QString& email, const QString& password, bool repeat);
+    void get_userName();
+    void setIsStaged(bool st);
+    void set_bub_key(const QByteArray& key);
+    void checkDisabledUser();
+    void checkBudgetProject(int projectId);
+
+    void onSendScreenMonitorData(QJsonObject& jsonActivityData);
+    void onSetTaskInProgress(int taskId);
+    void onCheckSystemTime(int taskId);
+    void getTodayTrackedTask();
+    void onSendScreenshot(const QJsonObject& screenshotData);
+    void on_send_photo(const QJsonObject& photoData);
+    void onRepeatUserDisabled();
+
+    void onResendScreenMonitorData(const QByteArray& encryptedData, qlonglong requestId);
+    void onResendScreenMonitorDataOffline(const QByteArray& encryptedData, qlonglong requestId);
+    void onResendScreenshot(const QByteArray& encryptedData, qlonglong requestId);
+    void on_resend_photo(const QByteArray& encryptedData, qlonglong requestId);
+    void onResendScreenshotOffline(const QByteArray& encryptedData, qlonglong requestId);
+    void onSetOffline();
+
+    // Thread-safe: the monitor asks it from its own thread through a direct connection, so the
+    // answer never waits for the network thread's event loop.
+    bool isOffline() const;
+
+signals:
+    // Lists for the models and the monitor.
+    void updateTaskList(const QList<QJsonObject>& listTasks);
+    void updateTaskListSt();
+    void updateProjectList(const QList<QJsonObject>& listProjects);
+    void updateClientsList(const QList<QJsonObject>& listClients);
+    void updateMembership(const QList<QJsonObject>& listMembership);
+    void updateOrganizationList(const QList<QJsonObject>& listOrganization);
+    void updateOrganization(int organizationId, const QString& name);
+
+    // Offline queue.
+    void addAndEncryptRequest(qlonglong id, const QByteArray& data, bool creat_files, int type);
+    void clearRequest(qlonglong id, int type);
+    void clearRequestOffline(qlonglong id, int type);
+    void updatePublicKey(const QByteArray& publicKey);
+    void signalAddScreenshotUrlOffline(const QString& url, const QString& thumbnail_url,
+                                       qlonglong time);
+    void signalAddPhotoUrlOffline(const QString& url, const QString& thumbnail_url, qlonglong time);
+    void sig_uploadPendingRequests();
+
+    // Preferences and updates.
+    void saveLatestUpdateCheckDate(const QString& date);
+    void getLatestUpdateCheckDate();
+    void signalNewUpdate(const QString& downloadUrl);
+
+    // Monitor.
+    void todayWorkedTime(int seconds);
+    void disableTracking(bool disabled);
+    void signalAddScreenshotUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
+    void signalAddPhotoUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
+    void signalStartTask(int taskId);
+    void signalUpdateTaskTime(int taskId, int estimatedTime, int trackedTime, int consumedTime);
+    void updateSettings(int timeout);
+    void updateTodayTracked(const QMap<int, int>& mapTracked);
+
+    // State and events for Base and the user interface.
+    void updateCredentials(int userId, const QString& authToken);
+    void update_user_role(const QString& role);
+    void signalOpenWindow(Defines::Window wnd);
+    void isOfflineChanged(bool isOffline);
+    void lastUpdatedDateChanged(const QString& lastUpdatedDate);
+    void loginErrorStringChanged(const QString& loginErrorString);
+    void isStagedChanged(bool newIsStaged);
+    void signalChangeUpdateStatus(bool start);
+    void signalWindowRejectedUserDisabled(const QString& msg);
+    void signalWindowRejectedDailyTimeLimit(bool isShiftEnabled, const QString& msg);
+    void sig_event_rejected(const QString& msg);
+    void signalWindowRejectedWeeklyTimeLimit(const QString& msg);
+    void signalWindowRejectedWeekday(const QString& msg);
+    void signalShowIncorrectTime();
+    void signalTaskCompleted(int taskId);
+    void signalShowNotification(const QString& msg);
+    void siganlCloseWindows();
+    void signalSelectServer();
+    void sig_is_online(bool is_onl);
+    void sig_staged(bool staged);
+    void signalWindowUserNotVerified();
+    void signalWindowBudgetLimit(const QString& msg);
+
+    // Answers to the two calls Base waits for.
+    void sig_res_login(bool stat);
+    void sig_res_name(const QString& name);
+
+private:
+    void setLoginError(const QString& text);
+
+    std::atomic<bool> m_isOffline{false};
+    QString m_loginErrorString;
+    QString m_userName;
+};

@@ -1,0 +1,6 @@
+import QtQuick
+
+// Fails to load on purpose: the property type does not exist.
+Item {
+    property NoSuchType broken
+}
