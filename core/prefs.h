@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
 // Settings kept between runs: preferences, the stored sign-in, the last selected and running
 // task, the update check date and the stored task times. Lives in the GUI thread.
@@ -61,6 +62,10 @@ public slots:
     QMap<int, int> getTasksEstimatedTrackedTime(const QString& time);
 
 private:
+    QVariant value(const QString& key);
+    void setValue(const QString& key, const QVariant& value);
+    void loadToken(bool fileHasToken, const QString& fileToken);
+
     QSettings m_settings;
     QString m_authToken;
     QByteArray m_publicKey;
@@ -75,3 +80,12 @@ private:
     bool m_useCamera = false;
     QString m_selectedCamera;
 };
+
+// The desktop's autostart entry for the tracker, which starts it through the start script in
+// the parent folder of the executable's folder.
+namespace Autostart {
+
+// The exact bytes of the entry for an executable in `applicationDirPath`.
+QByteArray entryText(const QString& applicationDirPath);
+
+} // namespace Autostart

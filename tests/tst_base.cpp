@@ -1,9 +1,567 @@
+#include "core/appdata.h"
+#include "core/base.h"
+#include "core/logger.h"
+#include "core/secretstore.h"
+#include "monitoring/screenmonitor.h"
+#include "network/network.h"
+
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
-class Placeholder : public QObject
+#include <functional>
+
+using Emitter = std::function<void(Network*, ScreenMonitor*)>;
+Q_DECLARE_METATYPE(Emitter)
+
+namespace {
+
+// Runs f in obj's thread and waits for it, as a worker's own emission would happen.
+template<typename F> void inThreadOf(QObject* obj, F f)
 {
-    Q_OBJECT
+    QMetaObject::invokeMethod(obj, f, Qt::BlockingQueuedConnection);
+}
+
+void writePreferences(const QMap<QString, QVariant>& values)
+{
+    QSettings settings(AppData::folder() + QStringLiteral("/preferences.ini"),
+                       QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Preferences"));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.endGroup();
+}
+
+// Records the order in which signals of one object arrive.
+class Recorder
+{
+public:
+    template<typename Sender, typename... Args>
+    void watch(Sender* sender, void (Sender::*signal)(Args...), const QString& name)
+    {
+        QObject::connect(sender, signal, &m_context, [this, name](Args... args) {
+            QStringList parts;
+            (parts.append(QVariant::fromValue(std::decay_t<Args>(args)).toString()), ...);
+            m_events.append(parts.isEmpty() ? name
+                                            : name + QLatin1Char('(') +
+                                                  parts.join(QLatin1Char(',')) + QLatin1Char(')'));
+        });
+    }
+    QStringList events() const { return m_events; }
+
+private:
+    QObject m_context;
+    QStringList m_events;
 };
 
-QTEST_MAIN(Placeholder)
+} // namespace
+
+class TestBase : public QObject
+{
+    Q_OBJECT
+
+private:
+    static Network* network(Base& base) { return base.m_network.data(); }
+    static ScreenMonitor* monitor(Base& base) { return base.m_monitor; }
+    static Gui& gui(Base& base) { return base.m_gui; }
+    static Models& models(Base& base) { return base.m_models; }
+    static Prefs& prefs(Base& base) { return base.m_prefs; }
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void toggleTaskTimerAsksInOrder();
+    void editTaskStopsOnlyTheActiveTaskOnHold_data();
+    void editTaskStopsOnlyTheActiveTaskOnHold();
+    void selectTaskSendsStatusFirst();
+    void stagingFlagChangesOnlyOnNewValue();
+    void cameraSwitchIsForwardedBothWays();
+    void initialAnswers();
+
+    void mirrorsAnnounceEveryUpdate_data();
+    void mirrorsAnnounceEveryUpdate();
+    void startUpAnswersStoreWithoutAnnouncing();
+    void runningTaskCarriesItsTeam();
+    void organizationChangeInvalidatesOnlyARunningTask();
+
+    void signInWaitRefusesLocally_data();
+    void signInWaitRefusesLocally();
+    void userNameIsEmptyWithoutSignIn();
+    void signInAndSignOut();
+    void stagingSignInIsNotStored();
+    void onlyFirstTaskListSendsStatus();
+    void budgetLimitStopsARunningTask();
+    void taskToResumeIsStoredOnChange();
+
+    void runSendsStoredCredentials_data();
+    void runSendsStoredCredentials();
+    void runDoesNotResumeOutsideX11();
+
+    void shutDownWhileTheMonitorAsks();
+};
+
+void TestBase::initTestCase()
+{
+    registerCrossThreadMetaTypes();
+    Logger::setup();
+    Logger::install();
+}
+
+void TestBase::init()
+{
+    QDir(AppData::folder()).removeRecursively();
+    SecretStore::deleteToken();
+    qputenv("XDG_SESSION_TYPE", "x11");
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+void TestBase::toggleTaskTimerAsksInOrder()
+{
+    Base base;
+    Recorder recorder;
+    recorder.watch(&base, &Base::show_some_notify_changed, QStringLiteral("notify"));
+    recorder.watch(&base, &Base::sig_check_disable, QStringLiteral("check_disable"));
+    recorder.watch(&base, &Base::sig_check_budget, QStringLiteral("check_budget"));
+    recorder.watch(&base, &Base::sig_toggleTaskTimer, QStringLiteral("toggle"));
+
+    base.toggleTaskTimer(5);
+
+    QCOMPARE(recorder.events(),
+             QStringList({QStringLiteral("notify"), QStringLiteral("check_disable"),
+                          QStringLiteral("check_budget(5)"),
+                          QStringLiteral("toggle(false,false,false)")}));
+    QVERIFY(base.get_show_some_notify());
+}
+
+void TestBase::editTaskStopsOnlyTheActiveTaskOnHold_data()
+{
+    QTest::addColumn<int>("taskId");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("stops");
+
+    QTest::newRow("on hold, active task") << 7 << 3 << true;
+    QTest::newRow("on hold, other task") << 8 << 3 << false;
+    QTest::newRow("in progress, active task") << 7 << 22 << false;
+}
+
+void TestBase::editTaskStopsOnlyTheActiveTaskOnHold()
+{
+    QFETCH(int, taskId);
+    QFETCH(int, status);
+    QFETCH(bool, stops);
+
+    Base base;
+    ScreenMonitor* m = monitor(base);
+    inThreadOf(m, [m]() { emit m->activeTaskIdChanged(7); });
+    QTRY_COMPARE(base.activeTaskId(), 7);
+
+    Recorder recorder;
+    recorder.watch(&base, &Base::sig_stop_monitoring, QStringLiteral("stop"));
+    recorder.watch(&base, &Base::sig_apiEditTask, QStringLiteral("edit"));
+    base.apiEditTask(taskId, 2, 1, 1, QStringLiteral("n"), QString(), QString(), QString(), status,
+                     0);
+
+    QStringList expected;
+    if (stops)
+        expected << QStringLiteral("stop");
+    QCOMPARE(recorder.events().size(), expected.size() + 1);
+    QVERIFY(recorder.events().last().startsWith(QStringLiteral("edit(")));
+    if (stops)
+        QCOMPARE(recorder.events().first(), QStringLiteral("stop"));
+}
+
+void TestBase::selectTaskSendsStatusFirst()
+{
+    Base base;
+    Recorder recorder;
+    recorder.watch(&base, &Base::sig_set_curTaskStatus, QStringLiteral("status"));
+    recorder.watch(&base, &Base::sig_selectTask, QStringLiteral("select"));
+
+    base.selectTask(12345); // unknown task: status class 0
+
+    QCOMPARE(recorder.events(),
+             QStringList({QStringLiteral("status(0)"), QStringLiteral("select(12345)")}));
+}
+
+void TestBase::stagingFlagChangesOnlyOnNewValue()
+{
+    Base base;
+    Recorder recorder;
+    recorder.watch(&base, &Base::sig_set_new_stage, QStringLiteral("request"));
+    recorder.watch(&base, &Base::isStagedChanged, QStringLiteral("changed"));
+
+    base.setIsStaged(false);
+    QVERIFY(recorder.events().isEmpty());
+
+    base.setProperty("isStaged", true);
+    QCOMPARE(recorder.events(),
+             QStringList({QStringLiteral("request(true)"), QStringLiteral("changed")}));
+    QVERIFY(base.getIsStaged());
+}
+
+void TestBase::cameraSwitchIsForwardedBothWays()
+{
+    Base base;
+    QSignalSpy spy(&base, &Base::sig_update_camera);
+    base.update_camera(true, QStringLiteral("Front"));
+    base.update_camera(false, QStringLiteral("Front"));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toBool(), false);
+    QCOMPARE(spy.at(1).at(1).toString(), QStringLiteral("Front"));
+}
+
+void TestBase::initialAnswers()
+{
+    Base base;
+    // On Linux every permission counts as granted from the start.
+    QCOMPARE(base.getPermissions(), 7);
+    QCOMPARE(base.prevRunningTaskId(), 0);
+    QCOMPARE(base.runningTaskId(), 0);
+    QCOMPARE(base.get_show_some_notify(), false);
+
+    QSignalSpy spy(&base, &Base::show_some_notify_changed);
+    base.set_show_some_notify(false);
+    base.set_show_some_notify(false);
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestBase::mirrorsAnnounceEveryUpdate_data()
+{
+    QTest::addColumn<Emitter>("emitter");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+    QTest::addColumn<bool>("fromMonitor");
+
+    QTest::newRow("offline") << Emitter([](Network* n, ScreenMonitor*) {
+        emit n->isOfflineChanged(true);
+    }) << QByteArray("isOffline")
+                             << QVariant(true) << false;
+    // The start-up answer carries the offline flag itself.
+    QTest::newRow("online answer")
+        << Emitter([](Network* n, ScreenMonitor*) { emit n->sig_is_online(true); })
+        << QByteArray("isOffline") << QVariant(true) << false;
+    QTest::newRow("role") << Emitter([](Network* n, ScreenMonitor*) {
+        emit n->update_user_role(QStringLiteral("manager"));
+    }) << QByteArray("mRole")
+                          << QVariant(QStringLiteral("manager")) << false;
+    QTest::newRow("sign-in error") << Emitter([](Network* n, ScreenMonitor*) {
+        emit n->loginErrorStringChanged(QStringLiteral("Wrong password"));
+    }) << QByteArray("loginErrorString")
+                                   << QVariant(QStringLiteral("Wrong password")) << false;
+    QTest::newRow("staged answer")
+        << Emitter([](Network* n, ScreenMonitor*) { emit n->sig_staged(true); })
+        << QByteArray("isStaged") << QVariant(true) << false;
+    QTest::newRow("idle") << Emitter(
+                                 [](Network*, ScreenMonitor* m) { emit m->isIdleChanged(true); })
+                          << QByteArray("isIdle") << QVariant(true) << true;
+    QTest::newRow("ratio") << Emitter([](Network*, ScreenMonitor* m) {
+        emit m->currentTaskTimeRatioChanged(42);
+    }) << QByteArray("currentTaskTimeRatio")
+                           << QVariant(42) << true;
+    QTest::newRow("today") << Emitter([](Network*, ScreenMonitor* m) {
+        emit m->totalTodayWorkTimeChanged(QStringLiteral("01:02:03"));
+    }) << QByteArray("totalTodayWorkTime")
+                           << QVariant(QStringLiteral("01:02:03")) << true;
+    QTest::newRow("date") << Emitter([](Network*, ScreenMonitor* m) {
+        emit m->currentDateChanged(QStringLiteral("MONDAY, 14 DEC 2026"));
+    }) << QByteArray("currentDate")
+                          << QVariant(QStringLiteral("MONDAY, 14 DEC 2026")) << true;
+}
+
+void TestBase::mirrorsAnnounceEveryUpdate()
+{
+    QFETCH(Emitter, emitter);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+    QFETCH(bool, fromMonitor);
+
+    Base base;
+    const QMetaProperty meta =
+        base.metaObject()->property(base.metaObject()->indexOfProperty(property));
+    QVERIFY(meta.isValid());
+    QSignalSpy spy(&base, meta.notifySignal());
+
+    Network* n = network(base);
+    ScreenMonitor* m = monitor(base);
+    QObject* sender = fromMonitor ? static_cast<QObject*>(m) : static_cast<QObject*>(n);
+    // The same value twice: each update is announced.
+    inThreadOf(sender, [&]() { emitter(n, m); });
+    inThreadOf(sender, [&]() { emitter(n, m); });
+
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(base.property(property), expected);
+}
+
+void TestBase::startUpAnswersStoreWithoutAnnouncing()
+{
+    Base base;
+    QSignalSpy runningSpy(&base, &Base::runningTaskIdChanged);
+    QSignalSpy timeSpy(&base, &Base::totalCurrentTaskTimeChanged);
+    ScreenMonitor* m = monitor(base);
+
+    inThreadOf(m, [m]() {
+        emit m->sig_runningTaskId(31);
+        emit m->sig_totalCurrentTaskTime(QStringLiteral("00:10:00"));
+        emit m->sig_return_permissions(3);
+        emit m->prevRunningTaskIdChanged(30);
+    });
+
+    QTRY_COMPARE(base.prevRunningTaskId(), 30);
+    QCOMPARE(base.runningTaskId(), 31);
+    QCOMPARE(base.totalCurrentTaskTime(), QStringLiteral("00:10:00"));
+    QCOMPARE(base.getPermissions(), 3);
+    QCOMPARE(runningSpy.count(), 0);
+    QCOMPARE(timeSpy.count(), 0);
+}
+
+void TestBase::runningTaskCarriesItsTeam()
+{
+    Base base;
+    QSignalSpy teamSpy(&base, &Base::sig_set_team_id);
+    QSignalSpy windowSpy(&gui(base), &Gui::signalShowWindow);
+    ScreenMonitor* m = monitor(base);
+
+    inThreadOf(m, [m]() { emit m->runningTaskIdChanged(9); });
+    QTRY_COMPARE(base.runningTaskId(), 9);
+    inThreadOf(m, [m]() { emit m->runningTaskIdChanged(0); });
+    QTRY_COMPARE(base.runningTaskId(), 0);
+
+    // Each change sends the running task's team (0 when nothing runs) and raises the timer
+    // notification, the stop included.
+    QCOMPARE(teamSpy.count(), 2);
+    QCOMPARE(teamSpy.at(1).at(0).toInt(), 0);
+    QCOMPARE(windowSpy.count(), 2);
+    QCOMPARE(windowSpy.at(1).at(0).value<Defines::Window>(),
+             Defines::Window::WindowNotificationTimer);
+    QCOMPARE(windowSpy.at(1).at(1).toInt(), 0);
+}
+
+void TestBase::organizationChangeInvalidatesOnlyARunningTask()
+{
+    Base base;
+    QSignalSpy spy(&base, &Base::signalInvalidTask);
+
+    emit models(base).currentOrganizationChanged();
+    QCOMPARE(spy.count(), 0);
+
+    ScreenMonitor* m = monitor(base);
+    inThreadOf(m, [m]() { emit m->runningTaskIdChanged(9); });
+    QTRY_COMPARE(base.runningTaskId(), 9);
+    emit models(base).currentOrganizationChanged();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), true);
+}
+
+void TestBase::signInWaitRefusesLocally_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("no e-mail") << QString() << QStringLiteral("secret") << "Email is empty";
+    QTest::newRow("no password") << QStringLiteral("a@b.example") << QString()
+                                 << "Password is empty";
+    QTest::newRow("neither") << QString() << QString() << "Email is empty";
+}
+
+void TestBase::signInWaitRefusesLocally()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QString, error);
+
+    Base base;
+    QCOMPARE(base.userLogin(email, password), false);
+    QCOMPARE(base.loginErrorString(), error);
+}
+
+void TestBase::userNameIsEmptyWithoutSignIn()
+{
+    Base base;
+    QCOMPARE(base.userName(), QString());
+}
+
+void TestBase::signInAndSignOut()
+{
+    Base base;
+    QSignalSpy windowSpy(&gui(base), &Gui::signalShowWindow);
+    QSignalSpy stopSpy(&base, &Base::sig_stop_monitoring);
+    Network* n = network(base);
+
+    inThreadOf(n, [n]() { emit n->updateCredentials(42, QStringLiteral("token-42")); });
+    QTRY_COMPARE(base.userId(), 42);
+    QCOMPARE(gui(base).currentScreen(), Defines::Screen::ScreenTimer);
+    QCOMPARE(prefs(base).userId(), 42);
+    QCOMPARE(SecretStore::readToken().token, QStringLiteral("token-42"));
+
+    inThreadOf(n, [n]() { emit n->updateCredentials(0, QString()); });
+    QTRY_COMPARE(base.userId(), 0);
+    QCOMPARE(gui(base).currentScreen(), Defines::Screen::ScreenLogin);
+    QCOMPARE(prefs(base).userId(), 0);
+    const SecretStore::ReadResult stored = SecretStore::readToken();
+    QVERIFY(stored.ok);
+    QVERIFY(stored.token.isEmpty());
+
+    QCOMPARE(stopSpy.count(), 2);
+    QCOMPARE(windowSpy.count(), 2);
+    QCOMPARE(windowSpy.at(1).at(0).value<Defines::Window>(),
+             Defines::Window::WindowNotificationLogin);
+    QCOMPARE(windowSpy.at(1).at(1).toInt(), 0);
+
+    QSettings settings(AppData::folder() + QStringLiteral("/preferences.ini"),
+                       QSettings::IniFormat);
+    settings.sync();
+    QCOMPARE(settings.value(QStringLiteral("Preferences/Launched")).toInt(), 1);
+}
+
+void TestBase::stagingSignInIsNotStored()
+{
+    QVERIFY(SecretStore::writeToken(QStringLiteral("production-token")));
+    Base base;
+    base.setIsStaged(true);
+    Network* n = network(base);
+
+    inThreadOf(n, [n]() { emit n->updateCredentials(77, QStringLiteral("staging-token")); });
+    QTRY_COMPARE(base.userId(), 77);
+    QCOMPARE(gui(base).currentScreen(), Defines::Screen::ScreenTimer);
+    QCOMPARE(SecretStore::readToken().token, QStringLiteral("production-token"));
+}
+
+void TestBase::onlyFirstTaskListSendsStatus()
+{
+    Base base;
+    QSignalSpy spy(&base, &Base::sig_set_curTaskStatus);
+    Network* n = network(base);
+
+    inThreadOf(n, [n]() { emit n->updateTaskListSt(); });
+    QTRY_COMPARE(spy.count(), 1);
+    inThreadOf(n, [n]() {
+        emit n->updateCredentials(0, QString());
+        emit n->updateCredentials(5, QStringLiteral("t"));
+        emit n->updateTaskListSt();
+    });
+    QTRY_COMPARE(base.userId(), 5);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestBase::budgetLimitStopsARunningTask()
+{
+    Base base;
+    Recorder recorder;
+    recorder.watch(&base, &Base::sig_toggleTaskTimer, QStringLiteral("toggle"));
+    recorder.watch(&base, &Base::signalWindowBudgetLimit, QStringLiteral("limit"));
+    Network* n = network(base);
+    ScreenMonitor* m = monitor(base);
+
+    inThreadOf(n, [n]() { emit n->signalWindowBudgetLimit(QStringLiteral("spent")); });
+    QTRY_COMPARE(recorder.events(), QStringList({QStringLiteral("limit(spent)")}));
+
+    inThreadOf(m, [m]() { emit m->runningTaskIdChanged(9); });
+    QTRY_COMPARE(base.runningTaskId(), 9);
+    inThreadOf(n, [n]() { emit n->signalWindowBudgetLimit(QStringLiteral("spent")); });
+    QTRY_COMPARE(recorder.events(), QStringList({QStringLiteral("limit(spent)"),
+                                                 QStringLiteral("toggle(false,false,false)"),
+                                                 QStringLiteral("limit(spent)")}));
+}
+
+void TestBase::taskToResumeIsStoredOnChange()
+{
+    writePreferences({{QStringLiteral("LastRunningTask"), 14},
+                      {QStringLiteral("LastRunningTaskName"), QStringLiteral("Old name")}});
+    Base base;
+    ScreenMonitor* m = monitor(base);
+
+    // The stored task again: nothing is written, the name stays.
+    inThreadOf(m, [m]() { emit m->runningTaskIdChangedEx(14); });
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(prefs(base).getRunningTaskName(), QStringLiteral("Old name"));
+
+    // An ordinary stop stores 0 and an empty name.
+    inThreadOf(m, [m]() { emit m->runningTaskIdChangedEx(0); });
+    QTRY_COMPARE(prefs(base).getRunningTaskId(), 0);
+    QCOMPARE(prefs(base).getRunningTaskName(), QString());
+}
+
+void TestBase::runSendsStoredCredentials_data()
+{
+    QTest::addColumn<int>("userId");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("id and token") << 42 << QStringLiteral("t-42") << true;
+    QTest::newRow("token without id") << 0 << QStringLiteral("t-0") << false;
+    QTest::newRow("id without token") << 42 << QString() << false;
+}
+
+void TestBase::runSendsStoredCredentials()
+{
+    QFETCH(int, userId);
+    QFETCH(QString, token);
+    QFETCH(bool, sent);
+
+    writePreferences({{QStringLiteral("UserId"), userId}, {QStringLiteral("Launched"), 1}});
+    if (!token.isEmpty())
+        QVERIFY(SecretStore::writeToken(token));
+
+    Base base;
+    QSignalSpy spy(&base, &Base::sig_setCredentials);
+    base.run();
+
+    QCOMPARE(spy.count(), sent ? 1 : 0);
+    if (sent) {
+        QCOMPARE(spy.at(0).at(0).toInt(), userId);
+        QCOMPARE(spy.at(0).at(1).toString(), token);
+    }
+    // Launched before: the splash goes straight to the screen decision.
+    gui(base).splashScreenFinished();
+    QCOMPARE(gui(base).currentScreen(),
+             sent ? Defines::Screen::ScreenTimer : Defines::Screen::ScreenLogin);
+}
+
+void TestBase::runDoesNotResumeOutsideX11()
+{
+    writePreferences({{QStringLiteral("LastRunningTask"), 14}});
+
+    for (const bool x11 : {true, false}) {
+        qputenv("XDG_SESSION_TYPE", x11 ? "x11" : "wayland");
+        Base base;
+        QSignalSpy spy(&base, &Base::sig_after_start_thr);
+        base.run();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(4).toInt(), x11 ? 14 : 0);
+        // Still recorded, to be resumed in a supported session.
+        QCOMPARE(prefs(base).getRunningTaskId(), 14);
+    }
+}
+
+void TestBase::shutDownWhileTheMonitorAsks()
+{
+    // The monitor asks its two questions as fast as it can while Base is destroyed; the
+    // shut-down must never wait on an answer from the GUI thread.
+    for (int round = 0; round < 25; ++round) {
+        auto base = std::make_unique<Base>();
+        base->run();
+        ScreenMonitor* m = monitor(*base);
+        inThreadOf(m, [m, round]() {
+            auto* timer = new QTimer(m);
+            QObject::connect(timer, &QTimer::timeout, m, [m, round]() {
+                const bool completed = emit m->isCompleted(round);
+                const bool offline = emit m->signalIsOffline();
+                Q_UNUSED(completed);
+                Q_UNUSED(offline);
+            });
+            timer->start(0);
+        });
+        QTest::qWait(round % 5);
+        base.reset();
+    }
+    QVERIFY(!TestEnv::logText().contains(QStringLiteral("did not")));
+}
+
+QTEST_MAIN(TestBase)
 #include "tst_base.moc"

@@ -1,9 +1,267 @@
+#include "core/buildconfig.h"
+#include "core/gui.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QtTest>
 
-class Placeholder : public QObject
+// Catches what would be handed to the desktop.
+class UrlCatcher : public QObject
 {
     Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
 };
 
-QTEST_MAIN(Placeholder)
+class TestGui : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void windowingSystem_data();
+    void windowingSystem();
+    void screenFlow_data();
+    void screenFlow();
+    void screenChangeIsAlwaysAnnounced();
+    void formatDescription_data();
+    void formatDescription();
+    void versionFile_data();
+    void versionFile();
+    void opensOnlyWebAddresses_data();
+    void opensOnlyWebAddresses();
+    void taskDetailsAddress();
+    void houseFontsResolve();
+
+private:
+    UrlCatcher m_catcher;
+};
+
+void TestGui::init()
+{
+    qputenv("XDG_SESSION_TYPE", "x11");
+    qunsetenv("WAYLAND_DISPLAY");
+    m_catcher.opened.clear();
+    for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript", "sh"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
+}
+
+void TestGui::windowingSystem_data()
+{
+    QTest::addColumn<QByteArray>("sessionType"); // null: unset
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("x11") << QByteArray("x11") << QByteArray() << true;
+    QTest::newRow("x11, other display") << QByteArray("x11") << QByteArray(":1") << true;
+    QTest::newRow("X11 in capitals") << QByteArray("X11") << QByteArray() << false;
+    QTest::newRow("unset") << QByteArray() << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray("") << QByteArray() << false;
+    QTest::newRow("wayland") << QByteArray("wayland") << QByteArray("wayland-0") << false;
+    QTest::newRow("x11 with Wayland-0") << QByteArray("x11") << QByteArray("Wayland-0") << false;
+    QTest::newRow("x11 with WAYLAND") << QByteArray("x11") << QByteArray("my-WAYLAND") << false;
+}
+
+void TestGui::windowingSystem()
+{
+    QFETCH(QByteArray, sessionType);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(bool, ok);
+
+    if (sessionType.isNull())
+        qunsetenv("XDG_SESSION_TYPE");
+    else
+        qputenv("XDG_SESSION_TYPE", sessionType);
+    if (waylandDisplay.isNull())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", waylandDisplay);
+
+    Gui gui;
+    QCOMPARE(gui.isWindowingSystemOk(), ok);
+    gui.skipWelcomeScreen();
+    gui.splashScreenFinished();
+    QCOMPARE(gui.currentScreen() == Defines::Screen::ScreenWindowingSystemMessage, !ok);
+}
+
+void TestGui::screenFlow_data()
+{
+    QTest::addColumn<bool>("launched");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("x11");
+    QTest::addColumn<QList<Defines::Screen>>("screens"); // after splash, then after welcome
+
+    using S = Defines::Screen;
+    QTest::newRow("first start") << false << false << true
+                                 << QList<S>{S::ScreenWelcome, S::ScreenLogin};
+    QTest::newRow("first start, signed in")
+        << false << true << true << QList<S>{S::ScreenWelcome, S::ScreenTimer};
+    QTest::newRow("launched, signed in") << true << true << true << QList<S>{S::ScreenTimer};
+    QTest::newRow("launched, signed out") << true << false << true << QList<S>{S::ScreenLogin};
+    QTest::newRow("launched, not X11")
+        << true << true << false << QList<S>{S::ScreenWindowingSystemMessage};
+    QTest::newRow("first start, not X11")
+        << false << false << false << QList<S>{S::ScreenWelcome, S::ScreenWindowingSystemMessage};
+}
+
+void TestGui::screenFlow()
+{
+    QFETCH(bool, launched);
+    QFETCH(bool, signedIn);
+    QFETCH(bool, x11);
+    QFETCH(QList<Defines::Screen>, screens);
+
+    qputenv("XDG_SESSION_TYPE", x11 ? "x11" : "tty");
+    Gui gui;
+    QCOMPARE(gui.currentScreen(), Defines::Screen::ScreenSplash);
+    if (launched)
+        gui.skipWelcomeScreen();
+    if (signedIn)
+        gui.skipLoginScreen();
+
+    gui.splashScreenFinished();
+    QCOMPARE(gui.currentScreen(), screens.at(0));
+    if (screens.size() > 1) {
+        gui.welcomeScreenFinished();
+        QCOMPARE(gui.currentScreen(), screens.at(1));
+    }
+}
+
+void TestGui::screenChangeIsAlwaysAnnounced()
+{
+    Gui gui;
+    QSignalSpy spy(&gui, &Gui::currentScreenChanged);
+    gui.showLoginScreen();
+    gui.showLoginScreen();
+    gui.showTimerScreen();
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(gui.currentScreen(), Defines::Screen::ScreenTimer);
+}
+
+void TestGui::formatDescription_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("plain paragraph") << "<html><body><p>Hello</p></body></html>"
+                                     << "<p>Hello</p>";
+    QTest::newRow("address is the whole piece")
+        << "<p>https://a.example/x</p>"
+        << "<p><a href=\"https://a.example/x\">https://a.example/x</a></p>";
+    QTest::newRow("address first, text after")
+        << "<p>ftp://a.example/f and more</p>"
+        << "<p><a href=\"ftp://a.example/f\">ftp://a.example/f</a> and more</p>";
+    QTest::newRow("address ends before an apostrophe")
+        << "<p>see http://a.example/x'quoted words</p>"
+        << "<p>see <a href=\"http://a.example/x\">http://a.example/x</a>'quoted words</p>";
+    QTest::newRow("only the first of two addresses")
+        << "<p>a https://one.example b https://two.example</p>"
+        << "<p>a <a href=\"https://one.example\">https://one.example</a> b "
+           "https://two.example</p>";
+    QTest::newRow("head text dropped, span text kept")
+        << "<html><head><style>p { color: red }</style></head><body>\n"
+           "<p>one <span style=\"x\">two</span></p>\n<p>three</p></body></html>"
+        << "<p>one two</p><p>three</p>";
+    QTest::newRow("markup in text is escaped") << "<p>a &lt;b&gt; &amp; c</p>"
+                                               << "<p>a &lt;b&gt; &amp; c</p>";
+    QTest::newRow("no paragraph") << "<div>text</div>"
+                                  << "";
+    QTest::newRow("broken input keeps what came before")
+        << "<body><p>kept</p><p>lost <b></p></body>"
+        << "<p>kept</p><p>lost ";
+}
+
+void TestGui::formatDescription()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+
+    Gui gui;
+    QCOMPARE(gui.format_str(input), output);
+}
+
+void TestGui::versionFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file
+    QTest::addColumn<QString>("version");
+
+    QTest::newRow("no file") << QByteArray() << "0.11.88a";
+    QTest::newRow("line break kept") << QByteArray("0.12.1\n") << "0.12.1\n";
+    QTest::newRow("empty file") << QByteArray("") << "";
+}
+
+void TestGui::versionFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, version);
+
+    // The file lives in the parent folder of the executable's folder.
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../version");
+    QFile file(path);
+    if (!content.isNull()) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+    }
+    const Gui gui;
+    QFile::remove(path);
+    QCOMPARE(gui.appVersion(), version);
+}
+
+void TestGui::opensOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("https") << "https://a.example/page?q=1" << true;
+    QTest::newRow("http") << "http://a.example/" << true;
+    QTest::newRow("mailto") << "mailto:someone@a.example" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("ftp") << "ftp://a.example/file" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("other program") << "sh:/bin/true" << false;
+    QTest::newRow("relative") << "a.example/page" << false;
+}
+
+void TestGui::opensOnlyWebAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+
+    Gui gui;
+    gui.openURL(address);
+    QCOMPARE(m_catcher.opened.size(), opened ? 1 : 0);
+}
+
+void TestGui::taskDetailsAddress()
+{
+    Gui gui;
+    gui.openUrlFullTaskDetails(0, QStringLiteral("KEY-1"));
+    QVERIFY(m_catcher.opened.isEmpty());
+
+    gui.openUrlFullTaskDetails(5, QStringLiteral("KEY 1/../x?y"));
+    QCOMPARE(m_catcher.opened.size(), 1);
+    QCOMPARE(m_catcher.opened.first().toString(QUrl::FullyEncoded),
+             QString::fromUtf8(cWebAppUrl) +
+                 QStringLiteral("/taskmanager/task/KEY%201%2F..%2Fx%3Fy"));
+}
+
+void TestGui::houseFontsResolve()
+{
+    const Gui gui;
+    // The families the interface asks for resolve to the faces compiled into the program.
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("SF Pro Text"))).family(), QStringLiteral("Inter"));
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Corvane Sans"))).family(),
+             QStringLiteral("Open Sans"));
+    QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Inter"));
+}
+
+QTEST_MAIN(TestGui)
 #include "tst_gui.moc"
