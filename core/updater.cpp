@@ -1,10 +1,53 @@
 #include "core/updater.h"
 
+#include "core/signature.h"
 #include "core/updatekey.h"
 
-#include <QFile>
+#include <QDebug>
+#include <QDesktopServices>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUrl>
+
+namespace {
+
+const QString cInstallerMarker = QStringLiteral("CorvaneTimeTracker_v.");
+const QString cSignatureSuffix = QStringLiteral(".sig");
+// The installer is written under a name of its own until its signature is verified, so an
+// unverified download never sits under the name the user would open.
+const QString cPartialFileTemplate = QStringLiteral("CorvaneTimeTracker.XXXXXX.part");
+
+// A server that stops sending for this long fails the download instead of stalling it.
+constexpr int cTransferTimeoutMs = 60000;
+
+QNetworkRequest downloadRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(cTransferTimeoutMs);
+    return request;
+}
+
+// The address of the detached signature: the installer's path with ".sig" appended.
+QUrl signatureUrl(const QUrl& installerUrl)
+{
+    QUrl url = installerUrl;
+    url.setPath(installerUrl.path(QUrl::FullyEncoded) + cSignatureSuffix, QUrl::TolerantMode);
+    return url;
+}
+
+// Names the reply's outcome for the log without its address, which may carry a token.
+QString describe(const QNetworkReply* reply)
+{
+    return QStringLiteral("error %1, HTTP status %2")
+        .arg(reply->error())
+        .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+
+} // namespace
 
 Updater::Updater(QObject* parent)
     : QObject(parent)
@@ -14,11 +57,14 @@ Updater::Updater(QObject* parent)
     connect(&m_manager, &QNetworkAccessManager::finished, this, &Updater::onFinished);
 }
 
-Updater::~Updater() = default;
-
-void Updater::updateApp() {}
-
-void Updater::cancelDownload() {}
+Updater::~Updater()
+{
+    // The manager deletes a reply still in flight; nothing of it may reach this half-destroyed
+    // object.
+    m_manager.disconnect(this);
+    if (m_reply)
+        m_reply->disconnect(this);
+}
 
 void Updater::setVerificationKey(const QByteArray& pemPublicKey)
 {
@@ -28,23 +74,180 @@ void Updater::setVerificationKey(const QByteArray& pemPublicKey)
 void Updater::setDownloadUrl(const QString& url)
 {
     m_downloadUrl = url;
+    if (url.isEmpty()) {
+        m_installerFileName.clear();
+        emit signalNoUpdate();
+        return;
+    }
+    if (!setupStringsFromUrl(url)) {
+        m_downloadUrl.clear();
+        m_installerFileName.clear();
+        qDebug() << "Updater: the update address does not name an installer";
+        return;
+    }
+    const QString afterMarker = m_installerFileName.mid(
+        m_installerFileName.lastIndexOf(cInstallerMarker) + cInstallerMarker.size());
+    emit signalNewUpdate(afterMarker.section(QLatin1Char('_'), 0, 0));
 }
 
-void Updater::onWriteToFile() {}
-
-void Updater::onFinished(QNetworkReply*) {}
-
-bool Updater::setupStringsFromUrl(const QString&)
+bool Updater::setupStringsFromUrl(const QString& url)
 {
-    return false;
+    const QUrl parsed(url, QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.scheme() != QLatin1String("https") || parsed.host().isEmpty())
+        return false;
+    // The name is used as a file name in the Downloads folder: it must stay a plain name there.
+    // Starting with the marker also rules out a leading dot.
+    const QString fileName = parsed.fileName();
+    if (!fileName.startsWith(cInstallerMarker) || fileName.contains(QLatin1Char('/')) ||
+        fileName.contains(QLatin1Char('\\')))
+        return false;
+    m_installerFileName = fileName;
+    return true;
 }
 
-void Updater::onProgress(qint64, qint64) {}
+void Updater::updateApp()
+{
+    if (m_reply)
+        return;
+    if (m_downloadUrl.isEmpty() || !m_downloadDir.exists()) {
+        qDebug() << "Updater: no installer address or no Downloads folder";
+        emit signalDownloadFailed();
+        return;
+    }
+    auto file = std::make_unique<QTemporaryFile>(m_downloadDir.filePath(cPartialFileTemplate));
+    if (!file->open()) {
+        qDebug() << "Updater: cannot create the download file:" << file->errorString();
+        emit signalDownloadFailed();
+        return;
+    }
+    // Linux may create the file without a name until it is asked for one; the partial
+    // download is meant to be seen under its temporary name.
+    (void)file->fileName();
+    m_file = std::move(file);
+    // Later offers do not change the download in progress.
+    m_activeUrl = QUrl(m_downloadUrl, QUrl::TolerantMode);
+    m_activeFileName = m_installerFileName;
+    m_fetchingSignature = false;
+    m_downloading = true;
+    m_lastProgress = -1;
+    qDebug() << "Updater: downloading" << m_activeFileName;
 
-void Updater::startSignatureDownload() {}
+    m_reply = m_manager.get(downloadRequest(m_activeUrl));
+    connect(m_reply, &QNetworkReply::readyRead, this, &Updater::onWriteToFile);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &Updater::onProgress);
+}
 
-void Updater::finishVerification(const QByteArray&) {}
+void Updater::cancelDownload()
+{
+    if (!m_reply || !m_reply->isRunning())
+        return;
+    m_downloading = false;
+    m_reply->disconnect(this);
+    m_reply->abort();
+}
 
-void Updater::fail() {}
+void Updater::onWriteToFile()
+{
+    if (m_file && m_reply && m_downloading)
+        m_file->write(m_reply->readAll());
+}
 
-void Updater::openInstaller() {}
+void Updater::onProgress(qint64 received, qint64 total)
+{
+    // The reply reports the received size as the total when it ends; that is not a size the
+    // server announced.
+    if (total <= 0 || !m_reply || !m_reply->header(QNetworkRequest::ContentLengthHeader).isValid())
+        return;
+    const int percent = static_cast<int>(received * 100 / total);
+    if (percent == m_lastProgress)
+        return;
+    m_lastProgress = percent;
+    emit signalDownloadProgress(percent);
+}
+
+void Updater::onFinished(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    reply->deleteLater();
+    m_reply = nullptr;
+
+    if (!m_downloading) {
+        qDebug() << "Updater: download cancelled";
+        finish();
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        qDebug() << "Updater:" << (m_fetchingSignature ? "signature" : "installer")
+                 << "download failed," << describe(reply);
+        if (reply->error() < 100)
+            emit signalSetOffline();
+        fail();
+        return;
+    }
+    if (m_fetchingSignature) {
+        finishVerification(reply->readAll());
+        return;
+    }
+    m_file->write(reply->readAll());
+    if (!m_file->flush() || m_file->error() != QFileDevice::NoError) {
+        qDebug() << "Updater: cannot write the installer:" << m_file->errorString();
+        fail();
+        return;
+    }
+    m_file->close();
+    startSignatureDownload();
+}
+
+void Updater::startSignatureDownload()
+{
+    m_fetchingSignature = true;
+    m_reply = m_manager.get(downloadRequest(signatureUrl(m_activeUrl)));
+}
+
+void Updater::finishVerification(const QByteArray& signature)
+{
+    if (!Signature::verifyFile(m_file->fileName(), signature, m_verificationKey)) {
+        qDebug() << "Updater: the installer's signature is missing or does not match";
+        fail();
+        return;
+    }
+    const QString finalPath = m_downloadDir.filePath(m_activeFileName);
+    // An older download of the same name gives way; when it cannot, the rename fails.
+    QFile::remove(finalPath);
+    if (!m_file->rename(finalPath)) {
+        qDebug() << "Updater: cannot rename the installer:" << m_file->errorString();
+        fail();
+        return;
+    }
+    m_file->setAutoRemove(false);
+    finish();
+    openInstaller(finalPath);
+}
+
+void Updater::fail()
+{
+    finish();
+    emit signalDownloadFailed();
+}
+
+void Updater::finish()
+{
+    // A file that was not renamed is the partial or unverified download: it goes with the
+    // file object.
+    m_file.reset();
+    m_downloading = false;
+    m_fetchingSignature = false;
+}
+
+void Updater::openInstaller(const QString& path)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        qDebug() << "Updater: the installer was handed to the desktop";
+        emit signalQuitApplication();
+    } else {
+        // The installer stays in Downloads; the update window must not wait for a quit.
+        qDebug() << "Updater: the desktop did not open the installer";
+        emit signalDownloadFailed();
+    }
+}

@@ -6,10 +6,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
-class QFile;
+class QTemporaryFile;
 class QNetworkReply;
 
 // Downloads the installer that the update check announces, verifies its signature and hands it
@@ -50,15 +51,22 @@ private:
     void startSignatureDownload();
     void finishVerification(const QByteArray& signature);
     void fail();
-    void openInstaller();
+    void finish();
+    void openInstaller(const QString& path);
 
+    // Cleared by a cancel before the reply is aborted, so its end is not taken for a failure.
     bool m_downloading = false;
     int m_lastProgress = -1;
     QString m_downloadUrl;
     QString m_installerFileName;
     QDir m_downloadDir;
-    std::unique_ptr<QFile> m_file;
+    // The download in progress: written under a temporary name until it is verified.
+    std::unique_ptr<QTemporaryFile> m_file;
     QPointer<QNetworkReply> m_reply;
     QNetworkAccessManager m_manager;
     QByteArray m_verificationKey;
+    // The offer being downloaded; a later offer does not change it.
+    QUrl m_activeUrl;
+    QString m_activeFileName;
+    bool m_fetchingSignature = false;
 };
