@@ -99,9 +99,9 @@ template<typename Less> void sortEntries(std::vector<SortEntry>& entries, bool a
                   [&less](const SortEntry& a, const SortEntry& b) { return less(b, a); });
 }
 
-bool lessByLowerText(const SortEntry& a, const SortEntry& b)
+bool lessByText(const SortEntry& a, const SortEntry& b)
 {
-    return a.text.toLower() < b.text.toLower();
+    return a.text < b.text;
 }
 
 bool lessByNumber(const SortEntry& a, const SortEntry& b)
@@ -239,11 +239,13 @@ void TaskModel::sortModel(int type, bool toggle)
         SortEntry entry;
         entry.index = index;
         switch (gSortType) {
+        // Names and statuses compare without regard to case; lower-casing once per task instead
+        // of at every comparison keeps a long list quick to sort.
         case SortName:
-            entry.text = task.value(cKeyTaskName).toString();
+            entry.text = task.value(cKeyTaskName).toString().toLower();
             break;
         case SortStatus:
-            entry.text = nestedText(task, cKeyStatus);
+            entry.text = nestedText(task, cKeyStatus).toLower();
             break;
         case SortPriority:
             entry.number = nestedId(task, cKeyPriority);
@@ -259,7 +261,7 @@ void TaskModel::sortModel(int type, bool toggle)
     switch (gSortType) {
     case SortName:
     case SortStatus:
-        sortEntries(entries, ascending, lessByLowerText);
+        sortEntries(entries, ascending, lessByText);
         break;
     case SortPriority:
         sortEntries(entries, ascending, lessByNumber);

@@ -177,7 +177,7 @@ void TestSavedLists::damagedFiles_data()
         << cClientA + cSyn + "{\"id\": 2, \"na" << QList<int>{1};
     QTest::newRow("bad piece between")
         << cClientA + cSyn + "not json" + cSyn + b << QList<int>{1, 2};
-    QTest::newRow("garbage") << QByteArray("\x00\xff\xfe garbage \x16\x01", 16) << QList<int>{};
+    QTest::newRow("garbage") << QByteArray::fromHex("00fffe2067617262616765201601") << QList<int>{};
     QTest::newRow("empty") << QByteArray() << QList<int>{};
 }
 
