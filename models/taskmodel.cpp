@@ -24,12 +24,24 @@ const QLatin1String cKeyClient("client");
 
 enum SortType { SortName = 0, SortStatus = 1, SortPriority = 2, SortDueDate = 3 };
 
+struct SortState
+{
+    int type;
+    bool nameAscending;
+    bool statusAscending;
+    bool priorityAscending;
+    bool dueDateAscending;
+};
+
+// A run starts with names A to Z; the first click on any other order makes it ascending.
+constexpr SortState cInitialSortState{SortName, true, false, false, false};
+
 // The order is a property of the run, shared by every task model and never saved.
-int gSortType = SortName;
-bool gSortNameAscending = true;
-bool gSortStatusAscending = false;
-bool gSortPriorityAscending = false;
-bool gSortDueDateAscending = false;
+int gSortType = cInitialSortState.type;
+bool gSortNameAscending = cInitialSortState.nameAscending;
+bool gSortStatusAscending = cInitialSortState.statusAscending;
+bool gSortPriorityAscending = cInitialSortState.priorityAscending;
+bool gSortDueDateAscending = cInitialSortState.dueDateAscending;
 
 bool* sortDirection(int type)
 {
@@ -123,11 +135,11 @@ TaskModel::TaskModel(const QHash<int, QByteArray>& roles, QObject* parent)
 
 void TaskModel::restoreInitialSortOrder()
 {
-    gSortType = SortName;
-    gSortNameAscending = true;
-    gSortStatusAscending = false;
-    gSortPriorityAscending = false;
-    gSortDueDateAscending = false;
+    gSortType = cInitialSortState.type;
+    gSortNameAscending = cInitialSortState.nameAscending;
+    gSortStatusAscending = cInitialSortState.statusAscending;
+    gSortPriorityAscending = cInitialSortState.priorityAscending;
+    gSortDueDateAscending = cInitialSortState.dueDateAscending;
 }
 
 int TaskModel::rowCount(const QModelIndex& parent) const

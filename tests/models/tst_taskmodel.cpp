@@ -37,6 +37,7 @@ class TestTaskModel : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void roles_data();
@@ -54,6 +55,18 @@ private slots:
     void dueDateLog_data();
     void dueDateLog();
 };
+
+void TestTaskModel::initTestCase()
+{
+    // Before any test touches the shared order: a run starts with names A to Z, and the first
+    // click on the names turns them round.
+    removeSavedFiles();
+    Models models;
+    models.onUpdateTaskModel(records(cSortTasks));
+    QCOMPARE(ids(models.taskModel()), QList<int>({2, 3, 1, 4}));
+    models.sortModel(0, true);
+    QCOMPARE(ids(models.taskModel()), QList<int>({4, 1, 3, 2}));
+}
 
 void TestTaskModel::init()
 {
@@ -309,10 +322,10 @@ void TestTaskModel::dueDateGroups()
 {
     // Rank of each due date in ascending order; equal ranks may come in any order.
     const QList<std::pair<const char*, int>> dates = {
-        {"31/Feb/2024", 0},      {"5/march/2024", 0},     {"", 1},
-        {"2024-03-05", 1},       {"1/Jan/1970", 1},       {"15/Mar/2023", 2},
-        {"10/Jan/2024", 3},      {"2/Feb/2024 09:00", 4}, {"05/Mar/2024", 5},
-        {"6/Mar/2024 23:59", 6}, {"5/Mar/2025", 7},
+        {"31/Feb/2024", 0}, {"5/march/2024", 0},     {"", 1},
+        {"2024-03-05", 1},  {"5/Mar/2024/1", 1},     {"1/Jan/1970", 1},
+        {"15/Mar/2023", 2}, {"10/Jan/2024", 3},      {"2/Feb/2024 09:00", 4},
+        {"05/Mar/2024", 5}, {"6/Mar/2024 23:59", 6}, {"5/Mar/2025", 7},
     };
     QList<QJsonObject> tasks;
     QHash<int, int> rankOf;
