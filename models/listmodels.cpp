@@ -2,13 +2,6 @@
 
 #include "models/records.h"
 
-namespace {
-
-const QLatin1String cKeyId("id");
-const QLatin1String cKeyName("name");
-
-} // namespace
-
 QVariant ContactModel::data(const QModelIndex& index, int role) const
 {
     const QJsonObject& contact = objectAt(index.row());

@@ -9,16 +9,6 @@
 
 namespace {
 
-const QLatin1String cKeyId("id");
-const QLatin1String cKeyName("name");
-const QLatin1String cKeyStatus("status");
-const QLatin1String cKeyPriority("priority");
-const QLatin1String cKeyProject("project_id");
-const QLatin1String cKeyProjectName("project");
-const QLatin1String cKeyDescription("description");
-const QLatin1String cKeyClient("client");
-const QLatin1String cKeyDueDate("due_date");
-
 const QLatin1String cStatusCompleted("Completed");
 
 const QString cFormatInputDueDate = QStringLiteral("yyyy-M-d");
@@ -50,11 +40,6 @@ int statusId(const QString& status)
         {QStringLiteral("In Progress"), 22},
     };
     return ids.value(status, 0);
-}
-
-QString nestedText(const QJsonObject& record, QLatin1String object, QLatin1String key)
-{
-    return record.value(object).toObject().value(key).toString();
 }
 
 QString statusText(const QJsonObject& task)
@@ -188,9 +173,8 @@ template<typename T, typename Read> T Models::lookup(int taskId, Read read) cons
 
 QString Models::taskIdToTaskName(int taskId) const
 {
-    return lookup<QString>(taskId, [](const QJsonObject& task) {
-        return task.value(QLatin1String("task_name")).toString();
-    });
+    return lookup<QString>(
+        taskId, [](const QJsonObject& task) { return task.value(cKeyTaskName).toString(); });
 }
 
 QString Models::taskIdToKey(int taskId) const

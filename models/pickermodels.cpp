@@ -7,13 +7,6 @@
 
 namespace {
 
-const QLatin1String cKeyId("id");
-const QLatin1String cKeyName("name");
-const QLatin1String cKeyProjectName("project");
-const QLatin1String cKeyProjectClient("client_id");
-const QLatin1String cKeyTaskProject("project_id");
-const QLatin1String cKeyTaskClient("client");
-
 // The records that at least one task names under `taskKey`, each once, in the order of the first
 // task that names it. Of records sharing an id, the first one stands for all.
 QList<QJsonObject> recordsNamedByTasks(const QList<QJsonObject>& tasks,
@@ -111,7 +104,7 @@ QVariant FilterTasksByProjectsModel::data(const QModelIndex& index, int role) co
 void FilterTasksByProjectsModel::updateModel(const QList<QJsonObject>& tasks,
                                              const QList<QJsonObject>& projects)
 {
-    updateData(recordsNamedByTasks(tasks, projects, cKeyTaskProject));
+    updateData(recordsNamedByTasks(tasks, projects, cKeyProject));
     applyFilters();
 }
 
@@ -158,7 +151,7 @@ QVariant FilterTasksByClientsModel::data(const QModelIndex& index, int role) con
 void FilterTasksByClientsModel::updateModel(const QList<QJsonObject>& tasks,
                                             const QList<QJsonObject>& clients)
 {
-    updateData(recordsNamedByTasks(tasks, clients, cKeyTaskClient));
+    updateData(recordsNamedByTasks(tasks, clients, cKeyClient));
     filter(m_keyword);
 }
 

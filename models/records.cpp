@@ -23,7 +23,12 @@ QString normalizeFullName(const QJsonObject& record)
 
 int nestedId(const QJsonObject& record, QLatin1String key)
 {
-    return record.value(key).toObject().value(QLatin1String("id")).toInt(0);
+    return record.value(key).toObject().value(cKeyId).toInt(0);
+}
+
+QString nestedText(const QJsonObject& record, QLatin1String object, QLatin1String key)
+{
+    return record.value(object).toObject().value(key).toString();
 }
 
 bool containsKeyword(const QString& text, const QString& lowerKeyword)

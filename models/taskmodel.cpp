@@ -13,15 +13,6 @@
 
 namespace {
 
-const QLatin1String cKeyId("id");
-const QLatin1String cKeyName("name");
-const QLatin1String cKeyTaskName("task_name");
-const QLatin1String cKeyStatus("status");
-const QLatin1String cKeyPriority("priority");
-const QLatin1String cKeyDueDate("due_date");
-const QLatin1String cKeyProject("project_id");
-const QLatin1String cKeyClient("client");
-
 enum SortType { SortName = 0, SortStatus = 1, SortPriority = 2, SortDueDate = 3 };
 
 struct SortState
@@ -57,11 +48,6 @@ bool* sortDirection(int type)
     default:
         return nullptr;
     }
-}
-
-QString nestedText(const QJsonObject& record, QLatin1String key)
-{
-    return record.value(key).toObject().value(key).toString();
 }
 
 // A day or year part of a due date; 0 when it is not a number that fits an int.
@@ -162,12 +148,12 @@ QVariant TaskModel::data(const QModelIndex& index, int role) const
     case ModelRole::elId:
         return task.value(cKeyId).toInt(0);
     case ModelRole::elPriority:
-        return nestedText(task, cKeyPriority);
+        return nestedText(task, cKeyPriority, cKeyPriority);
     case ModelRole::elDueDate:
         return dueDateDay(task.value(cKeyDueDate).toString());
     case ModelRole::elStatus:
     case ModelRole::elTaskStatus:
-        return nestedText(task, cKeyStatus);
+        return nestedText(task, cKeyStatus, cKeyStatus);
     case ModelRole::elTaskName:
         return task.value(cKeyTaskName).toString();
     case ModelRole::elTaskProjectId:
@@ -257,7 +243,7 @@ void TaskModel::sortModel(int type, bool toggle)
             entry.text = task.value(cKeyTaskName).toString().toLower();
             break;
         case SortStatus:
-            entry.text = nestedText(task, cKeyStatus).toLower();
+            entry.text = nestedText(task, cKeyStatus, cKeyStatus).toLower();
             break;
         case SortPriority:
             entry.number = nestedId(task, cKeyPriority);
