@@ -83,7 +83,7 @@ QDate dueDateKey(const QString& dueDate)
 
 struct SortEntry
 {
-    QString text;   // name, status or due date, as read
+    QString text;   // name or status in lower case, or the due date as read
     int number = 0; // priority id
     int index = 0;
 };
