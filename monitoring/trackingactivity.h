@@ -103,6 +103,7 @@ public:
     InputCounts inputCounts() const;
     int screenshotQuality() const { return m_screenshotQuality; }
     QList<int> screenshotSeconds() const;
+    int runningReaders() const;
 
 public slots:
     void onAddScreenshotUrl(const QString& url, const QString& thumbnail_url, qlonglong time);

@@ -251,6 +251,12 @@ void TrackingActivity::startTracking()
     }
 }
 
+int TrackingActivity::runningReaders() const
+{
+    return int(std::count_if(m_readers.cbegin(), m_readers.cend(),
+                             [](const auto& reader) { return !reader->hasFinished(); }));
+}
+
 void TrackingActivity::stopTracking()
 {
     emit signalStop();
