@@ -183,6 +183,16 @@ void ScreenMonitor::creditInterval()
     emit syncWorkedTime(m_workTime);
 }
 
+void ScreenMonitor::haltTracking()
+{
+    m_tickCounter = 0;
+    m_intervalSeconds = 0;
+    emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
+    emit totalTodayWorkTimeChanged(totalTodayWorkTime());
+    m_taskTimer->stop();
+    m_trackingActivity->stopTracking();
+}
+
 void ScreenMonitor::finishIdle(bool userIsBack)
 {
     m_trackingActivity->setIdle(false);
@@ -191,12 +201,7 @@ void ScreenMonitor::finishIdle(bool userIsBack)
     if (userIsBack)
         return;
 
-    m_tickCounter = 0;
-    m_intervalSeconds = 0;
-    emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
-    emit totalTodayWorkTimeChanged(totalTodayWorkTime());
-    m_taskTimer->stop();
-    m_trackingActivity->stopTracking();
+    haltTracking();
     m_prevRunningTaskId = m_runningTaskId;
     m_runningTaskId = 0;
     emit prevRunningTaskIdChanged(m_prevRunningTaskId);
@@ -285,15 +290,20 @@ void ScreenMonitor::set_curTaskStatus(int st)
     m_curTaskStatus = st;
 }
 
+void ScreenMonitor::announceSelection()
+{
+    emit selectedTaskIdChanged(m_selectedTaskId);
+    emit selectedTaskIdChangedEx(m_selectedTaskId);
+    emit activeTaskIdChanged(activeTaskId());
+    emit currentTaskTimeRatioChanged(getSelectedTaskTimeRatio());
+}
+
 void ScreenMonitor::selectTask(int taskId)
 {
     if (taskId == m_selectedTaskId)
         return;
     m_selectedTaskId = taskId;
-    emit selectedTaskIdChanged(taskId);
-    emit selectedTaskIdChangedEx(taskId);
-    emit activeTaskIdChanged(activeTaskId());
-    emit currentTaskTimeRatioChanged(getSelectedTaskTimeRatio());
+    announceSelection();
     emit totalTodayWorkTimeChanged(totalTodayWorkTime());
     emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
     emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
@@ -302,10 +312,7 @@ void ScreenMonitor::selectTask(int taskId)
 void ScreenMonitor::deselectTask()
 {
     m_selectedTaskId = 0;
-    emit selectedTaskIdChanged(0);
-    emit selectedTaskIdChangedEx(0);
-    emit activeTaskIdChanged(activeTaskId());
-    emit currentTaskTimeRatioChanged(getSelectedTaskTimeRatio());
+    announceSelection();
     emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
 }
 
@@ -331,12 +338,7 @@ void ScreenMonitor::toggleTaskTimer(bool forceStart, bool onQuit, bool checkDisa
     if (wasRunning) {
         creditInterval();
         sendTrackingActivity(0);
-        m_tickCounter = 0;
-        m_intervalSeconds = 0;
-        emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
-        emit totalTodayWorkTimeChanged(totalTodayWorkTime());
-        m_taskTimer->stop();
-        activity->stopTracking();
+        haltTracking();
         if (activity->isIdle() || m_idleSeen) {
             activity->setIdle(false);
             m_idleSeen = false;
@@ -466,10 +468,7 @@ void ScreenMonitor::onUpdateTaskList(const QList<QJsonObject>& listTasks)
     if (!selectedPresent)
         m_selectedTaskId = m_runningTaskId;
 
-    emit selectedTaskIdChanged(m_selectedTaskId);
-    emit selectedTaskIdChangedEx(m_selectedTaskId);
-    emit activeTaskIdChanged(activeTaskId());
-    emit currentTaskTimeRatioChanged(getSelectedTaskTimeRatio());
+    announceSelection();
     emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
 }
 

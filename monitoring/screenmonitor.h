@@ -118,6 +118,9 @@ signals:
 
 private:
     void finishIdle(bool userIsBack);
+    // Ends the run's tick and input readers once its interval was credited or dropped.
+    void haltTracking();
+    void announceSelection();
     void sendTrackingActivity(int isRunning);
     void checkTaskTimeRatio(int taskId, int oldTracked, int oldEstimated, int newTracked,
                             int newEstimated);
