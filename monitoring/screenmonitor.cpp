@@ -68,7 +68,7 @@ int idleOverride(int timeout)
 
 ScreenMonitor::ScreenMonitor(QObject* parent)
     : QObject(parent)
-    , m_storedDate(QDate::currentDate())
+    , m_storedDate(MonitorClock::now().date())
 {
 }
 
@@ -81,7 +81,6 @@ ScreenMonitor::~ScreenMonitor()
 
 void ScreenMonitor::on_start_thr()
 {
-    m_storedDate = MonitorClock::now().date();
     m_trackingActivity = std::make_unique<TrackingActivity>();
     m_taskTimer = new QTimer(this);
     emit currentDateChanged(currentDate());
