@@ -65,9 +65,10 @@ void TestMonitorThread::inputReachesTheIntervalAndShutDownJoinsTheReaders()
         return true;
     });
     QCOMPARE(inMonitorThread(monitor, [monitor] { return monitor->runningTaskId(); }), 3);
-    QCOMPARE(inMonitorThread(monitor,
-                             [monitor] { return monitor->trackingActivity()->runningReaders(); }),
-             2);
+    // Keyboard and mouse; the reader of the unlisted touchpad ends at once.
+    QTRY_COMPARE(inMonitorThread(
+                     monitor, [monitor] { return monitor->trackingActivity()->runningReaders(); }),
+                 2);
 
     input_event key{};
     key.type = EV_KEY;
