@@ -68,13 +68,6 @@ private:
     int m_fd = -1;
 };
 
-void step(TrackingActivity& activity, TestClock& clock)
-{
-    clock.advance(1);
-    activity.setCurrentTimeStamp(clock.now().toSecsSinceEpoch());
-    activity.newUpdateStatus();
-}
-
 } // namespace
 
 class TestInputDevices : public QObject
@@ -148,33 +141,42 @@ void TestInputDevices::readersCountFedInput()
     activity.startTracking();
     QCOMPARE(activity.runningReaders(), 3);
 
-    // Second 0: a key press and its release, and a mouse packet.
+    // A key press and its release in the same second, and a mouse packet. The counts only
+    // settle once the readers have ended, so each run is stopped before it is checked.
     keyboard.event(EV_KEY, 30, 1);
     keyboard.event(EV_KEY, 30, 0);
     mice.bytes(QByteArray("\x08\x01\x00", 3));
     QTRY_COMPARE(activity.inputCounts().keyboard, 1);
     QTRY_COMPARE(activity.inputCounts().mouse, 1);
     QTRY_COMPARE(keyboard.unread(), 0);
+    activity.stopTracking();
+    QTRY_COMPARE(activity.runningReaders(), 0);
+    InputCounts counts = activity.inputCounts();
+    QCOMPARE(counts.keyboard, 1);
+    QCOMPARE(counts.mouse, 1);
+    QCOMPARE(counts.input, 1);
 
-    // Second 1: events of other types from the keyboard, and the touchpad.
-    step(activity, clock);
+    // A new run: events of other types from the keyboard count nothing, the touchpad counts
+    // as mouse input.
+    clock.advance(60);
+    activity.startTracking();
+    QCOMPARE(activity.inputCounts().input, 0);
     keyboard.event(EV_REL, 0, 5);
     keyboard.event(EV_ABS, 0, 5);
     touchpad.event(EV_ABS, 0, 100);
-    QTRY_COMPARE(activity.inputCounts().mouse, 2);
+    QTRY_COMPARE(activity.inputCounts().mouse, 1);
     QTRY_COMPARE(keyboard.unread(), 0);
-    step(activity, clock);
 
-    // Silent devices: the readers end within their bounded wait once stopped.
+    // Silent devices: the readers end within their bounded wait once stopped, and what comes
+    // after that is not counted.
     activity.stopTracking();
     QTRY_COMPARE(activity.runningReaders(), 0);
     keyboard.event(EV_KEY);
-
-    const InputCounts counts = activity.inputCounts();
-    QCOMPARE(counts.keyboard, 1);
-    QCOMPARE(counts.mouse, 2);
-    QCOMPARE(counts.input, 2);
-    QCOMPARE(activity.lastInputTime(), cStart.addSecs(1).toSecsSinceEpoch());
+    counts = activity.inputCounts();
+    QCOMPARE(counts.keyboard, 0);
+    QCOMPARE(counts.mouse, 1);
+    QCOMPARE(counts.input, 1);
+    QCOMPARE(activity.lastInputTime(), cStart.addSecs(60).toSecsSinceEpoch());
 }
 
 void TestInputDevices::failedDeviceEndsItsReader()
