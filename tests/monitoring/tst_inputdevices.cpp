@@ -195,6 +195,9 @@ void TestInputDevices::failedDeviceEndsItsReader()
     activity.startTracking();
     // No touchpad is listed: its reader ends at once.
     QTRY_COMPARE(activity.runningReaders(), 2);
+    // Once the mouse reader is reading, its device goes away.
+    mice.bytes("m");
+    QTRY_COMPARE(activity.inputCounts().mouse, 1);
     mice.close();
     QTRY_COMPARE(activity.runningReaders(), 1);
     keyboard.event(EV_KEY);
