@@ -94,6 +94,8 @@ private slots:
     void disabledTrackingBlocksStartsNotStops();
     void idleBlocksStartsNotStops();
     void completedTaskDoesNotStart();
+    void startMovesTaskInProgress_data();
+    void startMovesTaskInProgress();
     void quitRecordsTheTaskToResume();
     void resumeAtStart();
     void stopMonitoringDropsTheInterval_data();
@@ -412,6 +414,27 @@ void TestScreenMonitor::completedTaskDoesNotStart()
     loop.start(10);
     QCOMPARE(loop.monitor.runningTaskId(), 10);
     QCOMPARE(check.count(), 1);
+}
+
+void TestScreenMonitor::startMovesTaskInProgress_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("status that a start moves on") << 1 << 1;
+    QTest::newRow("other status") << 0 << 0;
+}
+
+void TestScreenMonitor::startMovesTaskInProgress()
+{
+    QFETCH(int, status);
+    QFETCH(int, requests);
+    Loop loop(at(10, 0, 30));
+    QSignalSpy started(&loop.monitor, &ScreenMonitor::signalTaskStarted);
+    loop.monitor.set_curTaskStatus(status);
+    loop.start(6);
+    QCOMPARE(started.count(), requests);
+    if (requests)
+        QCOMPARE(started.constFirst().at(0).toInt(), 6);
 }
 
 void TestScreenMonitor::quitRecordsTheTaskToResume()
