@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QDate>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
+
+#include <memory>
+
+class QTimer;
+class TrackingActivity;
 
 // The one-second tracking loop. Lives in the monitor thread; Base sends it requests as queued
 // calls and mirrors its state from the signals below.
@@ -15,6 +21,22 @@ class ScreenMonitor : public QObject
 public:
     explicit ScreenMonitor(QObject* parent = nullptr);
     ~ScreenMonitor() override;
+
+    int selectedTaskId() const { return m_selectedTaskId; }
+    int runningTaskId() const { return m_runningTaskId; }
+    int prevRunningTaskId() const { return m_prevRunningTaskId; }
+    int activeTaskId() const { return m_runningTaskId ? m_runningTaskId : m_selectedTaskId; }
+    bool getIsIdle() const;
+    int getSelectedTaskTimeRatio() const;
+    QString totalCurrentTaskTime();
+    QString totalTodayWorkTime() const;
+    QString totalStoppedSelectedTaskTime();
+    QString idleFormatString() const;
+    QString currentDate() const;
+    static QString intToTimeString(qint64 secs);
+    static QString secondsToTimeString(int seconds);
+
+    TrackingActivity* trackingActivity() const { return m_trackingActivity.get(); }
 
 public slots:
     void on_start_thr();
@@ -41,6 +63,10 @@ public slots:
     void onUpdateTaskTime(int taskId, int estimatedTime, int trackedTime, int consumedTime);
     void onUpdateSettings(int timeout);
     void onUpdateTodayTracked(const QMap<int, int>& mapTracked);
+    int runningTaskTeamId() const;
+
+private slots:
+    void onTaskTimer();
 
 signals:
     // Questions whose answers come back as the return value of the emission.
@@ -88,4 +114,39 @@ signals:
     void signalNotifyExceedingEstimated(int taskId, int percent);
     void signalInvalidTask(bool organizationChanged);
     void sig_is_idle(bool is_idle);
+    void sendTotalCurrentTaskTime(const QString& time);
+
+private:
+    void finishIdle(bool userIsBack);
+    // Ends the run's tick and input readers once its interval was credited or dropped.
+    void haltTracking();
+    void announceSelection();
+    void sendTrackingActivity(int isRunning);
+    void checkTaskTimeRatio(int taskId, int oldTracked, int oldEstimated, int newTracked,
+                            int newEstimated);
+    void addTaskTrackedTime(int taskId, int seconds);
+    void creditInterval();
+    void restoreState(const QMap<int, int>& estimated, const QMap<int, int>& tracked,
+                      bool check_wtime, const QMap<int, int>& work_time, int r_task_id,
+                      int s_task_id, bool camera_use, const QString& camera_name);
+    int runningTaskSeconds() const;
+
+    std::unique_ptr<TrackingActivity> m_trackingActivity;
+    QTimer* m_taskTimer = nullptr;
+    QDate m_storedDate;
+    int m_selectedTaskId = 0;
+    int m_runningTaskId = 0;
+    int m_prevRunningTaskId = 0;
+    int m_tickCounter = 0;
+    int m_intervalSeconds = 0;
+    QMap<int, int> m_workTime;
+    bool m_disabled = false;
+    QMap<int, int> m_estimated;
+    QMap<int, int> m_tracked;
+    bool m_idleSeen = false;
+    qint64 m_lastIdleLength = 0;
+    qint64 m_idleSinceInput = 0;
+    bool m_backFromIdle = false;
+    int m_curTaskStatus = 0;
+    int m_teamId = 0;
 };

@@ -283,6 +283,8 @@ void TestBase::mirrorsAnnounceEveryUpdate()
     const QMetaProperty meta =
         base.metaObject()->property(base.metaObject()->indexOfProperty(property));
     QVERIFY(meta.isValid());
+    // The monitor announces the day once when its thread starts; count only what follows.
+    QTRY_VERIFY(!base.property("currentDate").toString().isEmpty());
     QSignalSpy spy(&base, meta.notifySignal());
 
     Network* n = network(base);
@@ -407,10 +409,15 @@ void TestBase::signInAndSignOut()
     QVERIFY(stored.token.isEmpty());
 
     QCOMPARE(stopSpy.count(), 2);
-    QCOMPARE(windowSpy.count(), 2);
-    QCOMPARE(windowSpy.at(1).at(0).value<Defines::Window>(),
-             Defines::Window::WindowNotificationLogin);
-    QCOMPARE(windowSpy.at(1).at(1).toInt(), 0);
+    // Each stop of monitoring also announces the (absent) running task; only the sign-in
+    // notifications matter here.
+    QList<QList<QVariant>> logins;
+    for (const QList<QVariant>& shown : std::as_const(windowSpy)) {
+        if (shown.at(0).value<Defines::Window>() == Defines::Window::WindowNotificationLogin)
+            logins.append(shown);
+    }
+    QCOMPARE(logins.count(), 2);
+    QCOMPARE(logins.at(1).at(1).toInt(), 0);
 
     QSettings settings(AppData::folder() + QStringLiteral("/preferences.ini"),
                        QSettings::IniFormat);
