@@ -154,6 +154,13 @@ TestResponse ServiceStandIn::route(const TestRequest& request)
     const QString apiPath = path.mid(cApiPrefix.size());
     if (apiPath == QLatin1String("screenmonitor/user/login"))
         return login(request);
+    // The tracker asks for the status names once at start, signed in or not; they are no secret.
+    if (apiPath == QLatin1String("screenmonitor/task/getallTaskstatus")) {
+        QJsonArray statuses;
+        for (const auto& [id, name] : cStatuses)
+            statuses.append(statusObject(id));
+        return success(statuses);
+    }
     if (request.header("Authorization") != "Bearer " + m_token.toUtf8())
         return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("unauthorized")}}, 401);
 
@@ -186,12 +193,6 @@ TestResponse ServiceStandIn::route(const TestRequest& request)
     if (apiPath == QLatin1String("screenmonitor/getTodayTrackedTask"))
         return json(QJsonObject{{QStringLiteral("todayTime"), QStringLiteral("0")},
                                 {QStringLiteral("tasks"), QJsonArray()}});
-    if (apiPath == QLatin1String("screenmonitor/task/getallTaskstatus")) {
-        QJsonArray statuses;
-        for (const auto& [id, name] : cStatuses)
-            statuses.append(statusObject(id));
-        return success(statuses);
-    }
     if (apiPath == QLatin1String("screenmonitor/getCurrentTime"))
         return success(
             QJsonObject{{QStringLiteral("currentTime"), QDateTime::currentSecsSinceEpoch()}});
