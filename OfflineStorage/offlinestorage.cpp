@@ -99,17 +99,19 @@ void OfflineStorage::onAddAndEncryptRequest(qlonglong id, const QByteArray& data
     const QString folder = queueFolder(type);
     if (folder.isEmpty() || !creat_files || id <= 0)
         return;
-    makePrivateFolder(m_queueFolder);
-    if (!data.isEmpty() && !m_publicKey.isEmpty() && makePrivateFolder(folder)) {
-        const QByteArray envelope = encryptEnvelope(data, m_publicKey);
-        if (!envelope.isEmpty())
-            writeAtomically(folder + QString::number(id), envelope);
-    }
+    // The plain copy of a record goes first: a record in the queue always has the copy that
+    // its screenshots' addresses are added to, even when the process dies in between.
     if (type == cTypeRecord) {
         makePrivateFolder(m_plainFolder);
         const QString plainData = m_plainFolder + QStringLiteral("data/");
         if (makePrivateFolder(plainData))
             writeAtomically(plainData + QString::number(id) + QStringLiteral(".txt"), data);
+    }
+    makePrivateFolder(m_queueFolder);
+    if (!data.isEmpty() && !m_publicKey.isEmpty() && makePrivateFolder(folder)) {
+        const QByteArray envelope = encryptEnvelope(data, m_publicKey);
+        if (!envelope.isEmpty())
+            writeAtomically(folder + QString::number(id), envelope);
     }
 }
 
