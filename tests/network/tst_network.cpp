@@ -57,6 +57,8 @@ private slots:
     void userTrackerBody_data();
     void userTrackerBody();
     void userTrackerThrottle();
+    void timezoneText_data();
+    void timezoneText();
     void listReplies_data();
     void listReplies();
     void offlineStateAndRescan();
@@ -403,6 +405,38 @@ void TestNetwork::userTrackerThrottle()
     const QList<TestRequest> checks = requestsTo(QStringLiteral("screenmonitor/userTracker"));
     QCOMPARE(checks.size(), 1);
     QVERIFY(!checks.first().body.contains("team_id"));
+}
+
+void TestNetwork::timezoneText_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("+05:45") << QByteArray("<+0545>-5:45") << "GMT+5";
+    QTest::newRow("+05:30") << QByteArray("<+0530>-5:30") << "GMT+5";
+    QTest::newRow("+00:30") << QByteArray("<+0030>-0:30") << "GMT";
+    QTest::newRow("-00:30") << QByteArray("<-0030>0:30") << "GMT";
+    QTest::newRow("UTC") << QByteArray("UTC0") << "GMT";
+    QTest::newRow("-03:30") << QByteArray("<-0330>3:30") << "GMT-3";
+    QTest::newRow("-05:00") << QByteArray("<-05>5") << "GMT-5";
+    QTest::newRow("+14:00") << QByteArray("<+14>-14") << "GMT+14";
+}
+
+void TestNetwork::timezoneText()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, expected);
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    m_fixture->call([](Network* n) {
+        n->set_runningTaskTeamId(12);
+        n->checkDisabledUser();
+    });
+    waitForRequest(QStringLiteral("screenmonitor/userTracker"));
+    qputenv("TZ", before);
+    tzset();
+    QCOMPARE(requestsTo(QStringLiteral("screenmonitor/userTracker")).first().body,
+             QStringLiteral(R"({"team_id":12,"timezone":"%1"})").arg(expected).toUtf8());
 }
 
 void TestNetwork::listReplies_data()
