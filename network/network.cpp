@@ -362,7 +362,8 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
     }
 
     if (pnetReply->error() != QNetworkReply::NoError) {
-        qDebug() << "Failed network request" << kind << ". Error code:" << pnetReply->error()
+        qDebug() << "Failed network request" << kind
+                 << ". Error code:" << static_cast<int>(pnetReply->error())
                  << pnetReply->errorString();
         if (kind == kLogin) {
             setLoginError(pnetReply->error() == QNetworkReply::UnknownNetworkError

@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QtTest>
 
 #include <ctime>
@@ -676,7 +677,9 @@ void TestNetwork::untrustedServerFails()
         n->setApiBaseUrls(base, base);
         n->onGetallTaskstatus();
     });
-    QTRY_VERIFY(TestEnv::logText().contains(QStringLiteral("SslHandshakeFailedError")));
+    QTRY_VERIFY(
+        TestEnv::logText().contains(QStringLiteral("Failed network request 25 . Error code: %1 ")
+                                        .arg(int(QNetworkReply::SslHandshakeFailedError))));
     QVERIFY(stranger.requests().isEmpty());
 }
 
@@ -689,7 +692,9 @@ void TestNetwork::noRedirectToPlainHttp()
     SignalLog log;
     log.watch(m_fixture->network, &Network::signalShowIncorrectTime, QStringLiteral("time"));
     m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
-    QTRY_VERIFY(TestEnv::logText().contains(QStringLiteral("InsecureRedirectError")));
+    QTRY_VERIFY(
+        TestEnv::logText().contains(QStringLiteral("Failed network request 7 . Error code: %1 ")
+                                        .arg(int(QNetworkReply::InsecureRedirectError))));
     QVERIFY(plain.requests().isEmpty());
     QVERIFY(log.events().isEmpty());
 }
