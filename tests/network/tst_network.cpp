@@ -132,8 +132,11 @@ void TestNetwork::signIn(NetworkFixture& fixture)
     // The first verdict refreshes the lists; the task list's reply updates the date.
     QTRY_VERIFY(log.named(QStringLiteral("lastUpdated")).size() >= 2);
     QTRY_COMPARE(requestsTo(QStringLiteral("screenmonitor/team/teamMember")).size(), 1);
-    // One check after the sign-in, one with the refresh.
-    QTRY_COMPARE(requestsTo(QStringLiteral("tracker/download/checkUpdate")).size(), 2);
+    // The refresh's last request; a request sent after it marks the end of the burst.
+    QTRY_COMPARE(requestsTo(QStringLiteral("screenmonitor/getTrackerAppSettings")).size(), 1);
+    QVERIFY(!requestsTo(QStringLiteral("tracker/download/checkUpdate")).isEmpty());
+    fixture.call([](Network* n) { n->onCheckSystemTime(0); });
+    waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
 }
 
 void TestNetwork::requests_data()
