@@ -159,6 +159,9 @@ void Base::connectNetworkToGuiThread()
     connect(network, &Network::signalNewUpdate, &m_updater, &Updater::setDownloadUrl);
     connect(network, &Network::sig_uploadPendingRequests, &m_offlineStorage,
             &OfflineStorage::onUploadPendingRequests);
+    connect(network, &Network::uploadStarted, &m_offlineStorage, &OfflineStorage::onUploadStarted);
+    connect(network, &Network::uploadFinished, &m_offlineStorage,
+            &OfflineStorage::onUploadFinished);
 
     connect(network, &Network::updateTaskList, m_monitor, &ScreenMonitor::onUpdateTaskList);
     connect(network, &Network::todayWorkedTime, m_monitor, &ScreenMonitor::onTotalWorkedInit);

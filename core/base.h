@@ -235,4 +235,5 @@ private:
     bool m_showSomeNotify = false;
 
     friend class TestBase;
+    friend class TestServiceRoads;
 };

@@ -3,13 +3,23 @@
 #include "core/defines.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QNetworkRequest>
 #include <QObject>
+#include <QSet>
+#include <QSslConfiguration>
 #include <QString>
+#include <QUrl>
 
 #include <atomic>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
 
 // Client of the service's REST interface. Lives in the network thread; every request reaches it
 // as a queued call from Base and every result leaves it as a signal.
@@ -20,6 +30,16 @@ class Network : public QObject
 public:
     explicit Network(QObject* parent = nullptr);
     ~Network() override;
+
+    // The service's addresses come from the build settings; a local service (tests, the
+    // stand-in) replaces them before the thread starts.
+    void setApiBaseUrls(const QString& production, const QString& staging);
+
+    QString lastUpdatedDate() const;
+    QString loginErrorString() const { return m_loginErrorString; }
+    bool getIsStaged() const { return m_isStaged; }
+    QString userName() const { return m_userName; }
+    int userId() const { return m_userId; }
 
 public slots:
     void on_start_thr();
@@ -69,6 +89,8 @@ public slots:
     void on_resend_photo(const QByteArray& encryptedData, qlonglong requestId);
     void onResendScreenshotOffline(const QByteArray& encryptedData, qlonglong requestId);
     void onSetOffline();
+    void uploadPendingRequests();
+    QByteArray encryptRequest(const QByteArray& body) const;
 
     // Thread-safe: the monitor asks it from its own thread through a direct connection, so the
     // answer never waits for the network thread's event loop.
@@ -108,6 +130,7 @@ signals:
     void signalUpdateTaskTime(int taskId, int estimatedTime, int trackedTime, int consumedTime);
     void updateSettings(int timeout);
     void updateTodayTracked(const QMap<int, int>& mapTracked);
+    void signalUpdatedAnimation();
 
     // State and events for Base and the user interface.
     void updateCredentials(int userId, const QString& authToken);
@@ -133,14 +156,75 @@ signals:
     void signalWindowUserNotVerified();
     void signalWindowBudgetLimit(const QString& msg);
 
+    // Uploads whose post is travelling: the offline queue leaves them alone until they end,
+    // whatever the outcome.
+    void uploadStarted(qlonglong id);
+    void uploadFinished(qlonglong id);
+
     // Answers to the two calls Base waits for.
     void sig_res_login(bool stat);
     void sig_res_name(const QString& name);
 
-private:
-    void setLoginError(const QString& text);
+private slots:
+    void onNetworkFinishedRequest(QNetworkReply* pnetReply);
+    void onUpdateAll();
 
-    std::atomic<bool> m_isOffline{false};
+private:
+    enum class Verb { Get, Post, Delete };
+    enum class Verdict { Unknown, Enabled, Disabled };
+
+    QNetworkReply* send(int kind, Verb verb, const QString& path, const QByteArray& body = {});
+    void sendUpload(int kind, const QString& path, const QByteArray& envelope, qlonglong rid);
+    void sendLiveUpload(const QJsonObject& upload, int type, int kind, const QString& path);
+    void setLoginError(const QString& text);
+    void setOffline(bool offline);
+    void setAuthorization(const QString& token);
+    void clearAuthorization();
+    void onStagingFallback(const QString& loginError);
+
+    void handleUserLogined(const QJsonObject& obj);
+    void handleDisabledUser(const QJsonObject& obj);
+    void handleUserTrackerBody(const QByteArray& body);
+    void handleTasksReceived(const QJsonObject& obj);
+    void handleProjectsReceived(const QJsonArray& array);
+    void handleClientsReceived(const QJsonObject& obj);
+    void handleOrganizationsReceived(const QJsonArray& array);
+    void handleMembershipReceived(const QJsonObject& obj);
+    void handleTodayTackedReceived(const QJsonObject& obj);
+    void handleCurrentTeam(const QJsonValue& value);
+    void handleTaskStatuses(const QJsonValue& value);
+    void handleCurrentTime(const QJsonValue& value);
+    void handleBudget(const QJsonValue& value);
+    void handleUpdateCheck(const QJsonValue& value);
+    void handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid);
+    void handleActivityReply(const QJsonValue& value, int kind, qlonglong rid);
+
+    QNetworkAccessManager* m_manager = nullptr;
+    QNetworkRequest m_template;
+    QSslConfiguration m_sslConfiguration;
+    QString m_apiBaseProduction;
+    QString m_apiBaseStaging;
+    QDateTime m_lastTaskListTime;
+    QTimer* m_refreshTimer = nullptr;
+    QTimer* m_updateLockoutTimer = nullptr;
+    QTimer* m_disabledCheckTimer = nullptr;
+    QTimer* m_disabledThrottleTimer = nullptr;
+    QTimer* m_pendingUploadTimer = nullptr;
+    QTimer* m_refreshThrottleTimer = nullptr;
     QString m_loginErrorString;
     QString m_userName;
+    QString m_userRole;
+    int m_userId = 0;
+    std::atomic<bool> m_isOffline{false};
+    int m_pendingRefresh = 0;
+    QJsonObject m_lastRejection;
+    bool m_isStaged = false;
+    bool m_updateCheckAllowed = true;
+    QMap<QString, int> m_statusIds;
+    bool m_taskNotification = true;
+    int m_runningTaskTeamId = 0;
+    QByteArray m_publicKey;
+    Verdict m_verdict = Verdict::Unknown;
+    bool m_stopped = false;
+    QSet<qlonglong> m_uploadsInFlight;
 };

@@ -153,6 +153,11 @@ const TestPki::ServerIdentity& TestPki::localServerIdentity()
     return identity;
 }
 
+TestPki::ServerIdentity TestPki::newServerIdentity()
+{
+    return makeServerIdentity();
+}
+
 void TestPki::trustInThisProcess(const QSslCertificate& authority)
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();

@@ -18,6 +18,9 @@ struct ServerIdentity
 // Made on first use and shared by every server of the process.
 const ServerIdentity& localServerIdentity();
 
+// Another authority and server certificate, made anew on every call (a server nobody trusts).
+ServerIdentity newServerIdentity();
+
 // Adds the authority to the default TLS configuration of this process only; the system's
 // trust store is not touched.
 void trustInThisProcess(const QSslCertificate& authority);

@@ -94,9 +94,10 @@ TestServer::TestServer(QObject* parent)
     listen();
 }
 
-TestServer::TestServer(const TestPki::ServerIdentity& identity, QObject* parent)
+TestServer::TestServer(const TestPki::ServerIdentity& identity, QObject* parent, quint16 port)
     : QObject(parent)
     , m_secure(true)
+    , m_port(port)
 {
     auto server = std::make_unique<QSslServer>();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -113,7 +114,7 @@ TestServer::~TestServer() = default;
 void TestServer::listen()
 {
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &TestServer::accept);
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress::LocalHost, m_port);
 }
 
 bool TestServer::isListening() const
@@ -139,6 +140,11 @@ void TestServer::setRoute(const QString& path, const TestResponse& response)
 void TestServer::setHandler(const QString& path, Handler handler)
 {
     m_handlers.insert(path, std::move(handler));
+}
+
+void TestServer::setFallbackHandler(Handler handler)
+{
+    m_fallback = std::move(handler);
 }
 
 void TestServer::reset()
@@ -200,8 +206,14 @@ void TestServer::read(Exchange* exchange)
     TestResponse response;
     if (handler != m_handlers.cend())
         response = (*handler)(request);
+    else if (m_fallback)
+        response = m_fallback(request);
     else
         response.status = 404;
+    if (response.drop) {
+        exchange->socket->abort();
+        return;
+    }
     exchange->withBody = hasBody(request.method, response.status);
     answer(exchange, response);
 }

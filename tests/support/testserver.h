@@ -48,6 +48,8 @@ struct TestResponse
     Framing framing = Framing::ContentLength;
     // Offsets into the body at which delivery stops until TestServer::resume(), in order.
     QList<qsizetype> pauses;
+    // Close the connection without answering at all.
+    bool drop = false;
 
     static TestResponse redirect(const QUrl& target, int status = 302);
 };
@@ -63,7 +65,8 @@ public:
     // Plain HTTP.
     explicit TestServer(QObject* parent = nullptr);
     // HTTPS with the given identity; clients must trust its authority (TestPki).
-    explicit TestServer(const TestPki::ServerIdentity& identity, QObject* parent = nullptr);
+    explicit TestServer(const TestPki::ServerIdentity& identity, QObject* parent = nullptr,
+                        quint16 port = 0);
     ~TestServer() override;
 
     bool isListening() const;
@@ -72,6 +75,8 @@ public:
 
     void setRoute(const QString& path, const TestResponse& response);
     void setHandler(const QString& path, Handler handler);
+    // Answers the paths that have no handler of their own (404 when unset).
+    void setFallbackHandler(Handler handler);
     // Forgets the routes and the recorded requests.
     void reset();
     // Lets every paused answer continue to its next pause or its end.
@@ -93,6 +98,8 @@ private:
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_secure = false;
+    quint16 m_port = 0;
+    Handler m_fallback;
     QMap<QString, Handler> m_handlers;
     QList<TestRequest> m_requests;
     QList<QPointer<Exchange>> m_paused;

@@ -1,0 +1,741 @@
+#include "networkfixture.h"
+
+#include "core/logger.h"
+#include "core/version.h"
+
+#include "support/testenv.h"
+#include "support/testpki.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QtTest>
+
+#include <ctime>
+#include <functional>
+
+using Action = std::function<void(Network*)>;
+Q_DECLARE_METATYPE(Action)
+
+namespace {
+
+QString describe(const TestRequest& request)
+{
+    QString text = QString::fromLatin1(request.method) + QLatin1Char(' ') +
+                   request.path().section(QStringLiteral("/api/v1/"), 1);
+    if (!request.body.isEmpty())
+        text += QLatin1Char(' ') + QString::fromUtf8(request.body);
+    return text;
+}
+
+TestResponse jsonReply(const QByteArray& body, int status = 200)
+{
+    TestResponse response;
+    response.status = status;
+    response.body = body;
+    return response;
+}
+
+const QString cApi = QStringLiteral("/api/v1/");
+
+} // namespace
+
+class TestNetwork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void requests_data();
+    void requests();
+    void signInAndOut();
+    void signInReplies_data();
+    void signInReplies();
+    void serverChoiceDropsTheToken();
+    void userTrackerBody_data();
+    void userTrackerBody();
+    void userTrackerThrottle();
+    void timezoneText_data();
+    void timezoneText();
+    void listReplies_data();
+    void listReplies();
+    void offlineStateAndRescan();
+    void uploadReplies_data();
+    void uploadReplies();
+    void liveUploads();
+    void untrustedServerFails();
+    void noRedirectToPlainHttp();
+    void hostileRepliesCrashNothing_data();
+    void hostileRepliesCrashNothing();
+
+private:
+    void signIn(NetworkFixture& fixture);
+    void waitForRequest(const QString& apiPath);
+    QList<TestRequest> requestsTo(const QString& apiPath) const;
+
+    std::unique_ptr<ServiceStandIn> m_standIn;
+    std::unique_ptr<NetworkFixture> m_fixture;
+};
+
+void TestNetwork::initTestCase()
+{
+    registerCrossThreadMetaTypes();
+    qRegisterMetaType<Defines::Window>();
+    Logger::setup();
+    Logger::install();
+    TestPki::trustInThisProcess(TestPki::localServerIdentity().authority);
+}
+
+void TestNetwork::init()
+{
+    m_standIn = std::make_unique<ServiceStandIn>(TestPki::localServerIdentity());
+    QVERIFY(m_standIn->server().isListening());
+    m_fixture = std::make_unique<NetworkFixture>(*m_standIn);
+}
+
+void TestNetwork::cleanup()
+{
+    m_fixture.reset();
+    m_standIn.reset();
+}
+
+QList<TestRequest> TestNetwork::requestsTo(const QString& apiPath) const
+{
+    QList<TestRequest> out;
+    for (const TestRequest& request : m_standIn->server().requests()) {
+        if (request.path() == cApi + apiPath)
+            out.append(request);
+    }
+    return out;
+}
+
+void TestNetwork::waitForRequest(const QString& apiPath)
+{
+    QTRY_VERIFY(!requestsTo(apiPath).isEmpty());
+}
+
+// Signs in and waits until the burst that follows (verdict, refresh, update check) is over.
+void TestNetwork::signIn(NetworkFixture& fixture)
+{
+    SignalLog log;
+    log.watch(fixture.network, &Network::disableTracking, QStringLiteral("disableTracking"));
+    log.watch(fixture.network, &Network::lastUpdatedDateChanged, QStringLiteral("lastUpdated"));
+    fixture.call([](Network* n) { n->onGetallTaskstatus(); });
+    waitForRequest(QStringLiteral("screenmonitor/task/getallTaskstatus"));
+    fixture.call([email = m_standIn->email(), password = m_standIn->password()](Network* n) {
+        n->userLogin(email, password, false);
+    });
+    QTRY_VERIFY(!log.named(QStringLiteral("disableTracking")).isEmpty());
+    // The first verdict refreshes the lists; the task list's reply updates the date.
+    QTRY_VERIFY(log.named(QStringLiteral("lastUpdated")).size() >= 2);
+    QTRY_COMPARE(requestsTo(QStringLiteral("screenmonitor/team/teamMember")).size(), 1);
+    // The refresh's last request; a request sent after it marks the end of the burst.
+    QTRY_COMPARE(requestsTo(QStringLiteral("screenmonitor/getTrackerAppSettings")).size(), 1);
+    QVERIFY(!requestsTo(QStringLiteral("tracker/download/checkUpdate")).isEmpty());
+    fixture.call([](Network* n) { n->onCheckSystemTime(0); });
+    waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
+}
+
+void TestNetwork::requests_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("create, two members") << Action([](Network* n) {
+        n->apiCreateNewTask(0, 0, 7, "Portal", "Fix login", "", "");
+    }) << QStringList{R"(POST screenmonitor/task/create {"project_id":7,"task_name":"Fix login"})"};
+    QTest::newRow("create, every member")
+        << Action([](Network* n) {
+               n->apiCreateNewTask(2, 3, 7, "Portal", "Fix login", "5/Mar/2025", "Why");
+           })
+        << QStringList{
+               R"(POST screenmonitor/task/create {"client":3,"description":"Why",)"
+               R"("due_date":1741132800,"priority":2,"project_id":7,"task_name":"Fix login"})"};
+    QTest::newRow("create, two-digit day")
+        << Action([](Network* n) { n->apiCreateNewTask(0, 0, 0, "", "T", "05/Mar/2025", ""); })
+        << QStringList{R"(POST screenmonitor/task/create {"due_date":1741132800,"task_name":"T"})"};
+    QTest::newRow("create, date that does not parse")
+        << Action([](Network* n) { n->apiCreateNewTask(0, 0, 0, "", "T", "2025-03-05", ""); })
+        << QStringList{R"(POST screenmonitor/task/create {"task_name":"T"})"};
+    QTest::newRow("create without a name")
+        << Action([](Network* n) { n->apiCreateNewTask(1, 1, 1, "", "", "", ""); })
+        << QStringList{};
+    QTest::newRow("edit, status only")
+        << Action([](Network* n) { n->apiEditTask(42, 0, 0, 0, "", "", "", "", 22, 0); })
+        << QStringList{R"(POST screenmonitor/task/edit/42 {"status":22})"};
+    QTest::newRow("edit with comment")
+        << Action([](Network* n) {
+               n->apiEditTask(42, 1, 2, 3, "N", "1/Jan/2026", "D", "say \"hi\" \\ \n ok", 0, 9);
+           })
+        << QStringList{R"(POST screenmonitor/comment/add {"user_id":7,"task_id":42,)"
+                       R"("comment":"say \"hi\" \\ \n ok","refrence_id":42,"type":"tasks"})",
+                       R"(POST screenmonitor/task/edit/42 {"assignee":9,"client":2,)"
+                       R"("description":"D","due_date":1767225600,"priority":1,"project_id":3,)"
+                       R"("task_name":"N"})"};
+    QTest::newRow("complete Todo")
+        << Action([](Network* n) { n->apiCompleteTask(42, "Todo"); })
+        << QStringList{R"(POST screenmonitor/task/edit/42 {"status":22})"};
+    QTest::newRow("complete QA Review")
+        << Action([](Network* n) { n->apiCompleteTask(42, "QA Review"); })
+        << QStringList{R"(POST screenmonitor/task/edit/42 {"status":1})"};
+    QTest::newRow("complete Completed")
+        << Action([](Network* n) { n->apiCompleteTask(42, "Completed"); }) << QStringList{};
+    QTest::newRow("complete unknown name")
+        << Action([](Network* n) { n->apiCompleteTask(42, "todo"); }) << QStringList{};
+    QTest::newRow("in progress") << Action([](Network* n) { n->onSetTaskInProgress(42); })
+                                 << QStringList{R"(POST screenmonitor/task/edit/42 {"status":22})"};
+    QTest::newRow("delete") << Action([](Network* n) { n->apiDeleteTask(42); })
+                            << QStringList{"DELETE screenmonitor/task/delete/42"};
+    QTest::newRow("delete 0") << Action([](Network* n) { n->apiDeleteTask(0); }) << QStringList{};
+    QTest::newRow("switch organization") << Action([](Network* n) { n->setCurrentOrganization(5); })
+                                         << QStringList{"GET screenmonitor/team/switch/5"};
+    QTest::newRow("budget") << Action([](Network* n) { n->checkBudgetProject(3); })
+                            << QStringList{"GET screenmonitor/getProjectBudget/3"};
+    QTest::newRow("budget 0") << Action([](Network* n) { n->checkBudgetProject(0); })
+                              << QStringList{};
+    QTest::newRow("clock") << Action([](Network* n) { n->onCheckSystemTime(4); })
+                           << QStringList{"GET screenmonitor/getCurrentTime"};
+    QTest::newRow("update check")
+        << Action([](Network* n) { n->checkUpdate(true); })
+        << QStringList{QStringLiteral(R"(POST tracker/download/checkUpdate {"type":"linux",)"
+                                      R"("version":"v.%1"})")
+                           .arg(QLatin1String(cBuiltInVersion))};
+    QTest::newRow("today") << Action([](Network* n) { n->getTodayTrackedTask(); })
+                           << QStringList{"GET screenmonitor/getTodayTrackedTask"};
+}
+
+void TestNetwork::requests()
+{
+    QFETCH(Action, action);
+    QFETCH(QStringList, expected);
+    // Signed in with statuses known, but without the refresh a verdict would start.
+    m_standIn->server().setRoute(cApi + QStringLiteral("screenmonitor/userTracker"),
+                                 jsonReply(R"({"success":{}})"));
+    m_fixture->call([](Network* n) { n->onGetallTaskstatus(); });
+    waitForRequest(QStringLiteral("screenmonitor/task/getallTaskstatus"));
+    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
+    waitForRequest(QStringLiteral("screenmonitor/userTracker"));
+    m_standIn->server().reset();
+    for (const QString& path :
+         {QStringLiteral("task/create"), QStringLiteral("task/edit/42"),
+          QStringLiteral("comment/add"), QStringLiteral("task/delete/42"),
+          QStringLiteral("team/switch/5"), QStringLiteral("getProjectBudget/3")})
+        m_standIn->server().setRoute(cApi + QStringLiteral("screenmonitor/") + path,
+                                     jsonReply("{\"success\":{}}", 500));
+
+    m_fixture->call(action);
+    // A request the network sends after the action's ones marks the end of them.
+    m_fixture->call([](Network* n) { n->onGetallTaskstatus(); });
+    waitForRequest(QStringLiteral("screenmonitor/task/getallTaskstatus"));
+    QTRY_COMPARE(m_standIn->server().requests().size(), expected.size() + 1);
+
+    QStringList actual;
+    for (const TestRequest& request : m_standIn->server().requests()) {
+        QCOMPARE(request.header("Authorization"), "Bearer " + m_standIn->token().toUtf8());
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        if (!request.path().endsWith(QLatin1String("getallTaskstatus")))
+            actual.append(describe(request));
+    }
+    actual.sort();
+    expected.sort();
+    QVERIFY2(actual == expected, qPrintable(actual.join('\n')));
+}
+
+void TestNetwork::signInAndOut()
+{
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::updateCredentials, QStringLiteral("credentials"));
+    log.watch(m_fixture->network, &Network::updatePublicKey, QStringLiteral("key"));
+    log.watch(m_fixture->network, &Network::sig_res_login, QStringLiteral("res"));
+    signIn(*m_fixture);
+    if (QTest::currentTestFailed())
+        return;
+
+    const TestRequest login = requestsTo(QStringLiteral("screenmonitor/user/login")).first();
+    QVERIFY(login.header("Authorization").isEmpty());
+    QCOMPARE(login.body, QStringLiteral(R"({"email":"%1","osType":"linux","password":"%2"})")
+                             .arg(m_standIn->email(), m_standIn->password())
+                             .toUtf8());
+    QCOMPARE(
+        log.events().mid(0, 3),
+        (QStringList{"res(true)", QStringLiteral("credentials(7,%1)").arg(m_standIn->token()),
+                     QStringLiteral("key(<%1 bytes>)").arg(m_standIn->keys().publicPem.size())}));
+    // Every request after the sign-in carries the token, the lists included.
+    for (const QString& path :
+         {QStringLiteral("screenmonitor/task/list"), QStringLiteral("screenmonitor/userTracker"),
+          QStringLiteral("screenmonitor/getTodayTrackedTask")})
+        QCOMPARE(requestsTo(path).first().header("Authorization"),
+                 "Bearer " + m_standIn->token().toUtf8());
+
+    m_fixture->call([](Network* n) { n->signOut(); });
+    QTRY_VERIFY(log.events().contains(QStringLiteral("credentials(0,)")));
+    m_standIn->server().reset();
+    m_fixture->call([](Network* n) { n->getTodayTrackedTask(); });
+    waitForRequest(QStringLiteral("screenmonitor/getTodayTrackedTask"));
+    QVERIFY(m_standIn->server().requests().first().header("Authorization").isEmpty());
+    QCOMPARE(m_fixture->network->userId(), 0);
+}
+
+void TestNetwork::signInReplies_data()
+{
+    QTest::addColumn<TestResponse>("reply");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("userId");
+
+    const QByteArray qa =
+        R"({"success":{"isQA":true,"id":7,"name":"Q","token":"tok","publickey":"PEM"}})";
+    QTest::newRow("isQA on production") << jsonReply(qa) << false << QStringList{"select"} << 0;
+    QTest::newRow("isQA repeated")
+        << jsonReply(qa) << true << QStringList{"credentials(7,tok)"} << 7;
+    QTest::newRow("id 0") << jsonReply(
+                                 R"({"success":{"id":0,"name":"Z","token":"t","publickey":"P"}})")
+                          << false << QStringList{"error(Login attempt failed)"} << 0;
+    QTest::newRow("no key, no success member")
+        << jsonReply(R"({"id":3,"name":"Z","token":"t"})") << false
+        << QStringList{"error(Login attempt failed)"} << 0;
+    QTest::newRow("http error") << jsonReply(R"({"success":{}})", 401) << false
+                                << QStringList{"error(Login attempt failed)"} << 0;
+    QTest::newRow("not json") << jsonReply("<html>") << false
+                              << QStringList{"error(Login attempt failed)"} << 0;
+}
+
+void TestNetwork::signInReplies()
+{
+    QFETCH(TestResponse, reply);
+    QFETCH(bool, repeat);
+    QFETCH(QStringList, expected);
+    QFETCH(int, userId);
+    m_standIn->server().setRoute(cApi + QStringLiteral("screenmonitor/user/login"), reply);
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::updateCredentials, QStringLiteral("credentials"));
+    log.watch(m_fixture->network, &Network::signalSelectServer, QStringLiteral("select"));
+    log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
+    m_fixture->call([repeat](Network* n) { n->userLogin("a@b.c", "pw", repeat); });
+    QTRY_COMPARE(log.events(), expected);
+    QCOMPARE(m_fixture->network->userId(), userId);
+}
+
+void TestNetwork::serverChoiceDropsTheToken()
+{
+    m_fixture->call([](Network* n) { n->setCredentials(7, "secret-token"); });
+    waitForRequest(QStringLiteral("screenmonitor/userTracker"));
+    QCOMPARE(
+        requestsTo(QStringLiteral("screenmonitor/userTracker")).first().header("Authorization"),
+        QByteArray("Bearer secret-token"));
+    m_fixture->call([](Network* n) { n->setIsStaged(true); });
+    m_standIn->server().reset();
+    m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
+    waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
+    QVERIFY(m_standIn->server().requests().first().header("Authorization").isEmpty());
+    QVERIFY(m_fixture->network->getIsStaged());
+    QCOMPARE(m_fixture->network->userId(), 0);
+}
+
+void TestNetwork::userTrackerBody_data()
+{
+    QTest::addColumn<TestResponse>("reply");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto disable = [](const QByteArray& more) {
+        return jsonReply(R"({"success":{"timeTracking":"disable","message":"m")" + more + "}}");
+    };
+    QTest::newRow("inactive") << disable(R"(,"reason":"inactive")")
+                              << QStringList{"disable(true)", "userDisabled(m)"};
+    QTest::newRow("Inactive") << disable(R"(,"reason":"Inactive")")
+                              << QStringList{"disable(true)", "daily(true,m)"};
+    QTest::newRow("weekday") << disable(R"(,"reason":"day-notAllowed")")
+                             << QStringList{"disable(true)", "weekday(m)"};
+    QTest::newRow("daily") << disable(R"(,"reason":"daily-limit")")
+                           << QStringList{"disable(true)", "daily(false,m)"};
+    QTest::newRow("weekly") << disable(R"(,"reason":"weekly-limit")")
+                            << QStringList{"disable(true)", "weekly(m)"};
+    QTest::newRow("empty reason, unverified")
+        << disable(R"(,"reason":"","isVerified":false)") << QStringList{"disable(true)"};
+    QTest::newRow("unverified") << disable(R"(,"isVerified":false)")
+                                << QStringList{"disable(true)", "notVerified"};
+    QTest::newRow("http error with a verdict")
+        << jsonReply(R"({"success":{"timeTracking":"disable","reason":"weekly-limit"}})", 403)
+        << QStringList{"disable(true)", "weekly()"};
+    QTest::newRow("no success member")
+        << jsonReply(R"({"timeTracking":"disable"})") << QStringList{};
+    QTest::newRow("enable") << jsonReply(R"({"success":{"timeTracking":"yes"}})")
+                            << QStringList{"disable(false)"};
+}
+
+void TestNetwork::userTrackerBody()
+{
+    QFETCH(TestResponse, reply);
+    QFETCH(QStringList, expected);
+    m_standIn->server().setRoute(cApi + QStringLiteral("screenmonitor/userTracker"), reply);
+    SignalLog log;
+    Network* n = m_fixture->network;
+    log.watch(n, &Network::disableTracking, QStringLiteral("disable"));
+    log.watch(n, &Network::signalWindowRejectedUserDisabled, QStringLiteral("userDisabled"));
+    log.watch(n, &Network::signalWindowRejectedDailyTimeLimit, QStringLiteral("daily"));
+    log.watch(n, &Network::signalWindowRejectedWeekday, QStringLiteral("weekday"));
+    log.watch(n, &Network::signalWindowRejectedWeeklyTimeLimit, QStringLiteral("weekly"));
+    log.watch(n, &Network::signalWindowUserNotVerified, QStringLiteral("notVerified"));
+    log.watch(n, &Network::isOfflineChanged, QStringLiteral("offline"));
+    m_fixture->call([](Network* n) { n->checkDisabledUser(); });
+    waitForRequest(QStringLiteral("screenmonitor/userTracker"));
+    // The reply is handled once the failure line or the next reply of this connection is in.
+    m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
+    waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
+    QTRY_COMPARE(log.events(), expected);
+    if (!expected.isEmpty() && expected.first() == QLatin1String("disable(true)")) {
+        // The notice comes back when the member tries again.
+        log.clear();
+        m_fixture->call([](Network* n) { n->onRepeatUserDisabled(); });
+        QTRY_COMPARE(log.events(), expected);
+    }
+}
+
+void TestNetwork::userTrackerThrottle()
+{
+    m_fixture->call([](Network* n) {
+        n->set_runningTaskTeamId(0);
+        n->checkDisabledUser();
+        n->set_runningTaskTeamId(12);
+        n->checkDisabledUser();
+    });
+    waitForRequest(QStringLiteral("screenmonitor/userTracker"));
+    m_fixture->call([](Network* n) { n->getTodayTrackedTask(); });
+    waitForRequest(QStringLiteral("screenmonitor/getTodayTrackedTask"));
+    const QList<TestRequest> checks = requestsTo(QStringLiteral("screenmonitor/userTracker"));
+    QCOMPARE(checks.size(), 1);
+    QVERIFY(!checks.first().body.contains("team_id"));
+}
+
+void TestNetwork::timezoneText_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("+05:45") << QByteArray("<+0545>-5:45") << "GMT+5";
+    QTest::newRow("+05:30") << QByteArray("<+0530>-5:30") << "GMT+5";
+    QTest::newRow("+00:30") << QByteArray("<+0030>-0:30") << "GMT";
+    QTest::newRow("-00:30") << QByteArray("<-0030>0:30") << "GMT";
+    QTest::newRow("UTC") << QByteArray("UTC0") << "GMT";
+    QTest::newRow("-03:30") << QByteArray("<-0330>3:30") << "GMT-3";
+    QTest::newRow("-05:00") << QByteArray("<-05>5") << "GMT-5";
+    QTest::newRow("+14:00") << QByteArray("<+14>-14") << "GMT+14";
+}
+
+void TestNetwork::timezoneText()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, expected);
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    m_fixture->call([](Network* n) {
+        n->set_runningTaskTeamId(12);
+        n->checkDisabledUser();
+    });
+    waitForRequest(QStringLiteral("screenmonitor/userTracker"));
+    qputenv("TZ", before);
+    tzset();
+    QCOMPARE(requestsTo(QStringLiteral("screenmonitor/userTracker")).first().body,
+             QStringLiteral(R"({"team_id":12,"timezone":"%1"})").arg(expected).toUtf8());
+}
+
+void TestNetwork::listReplies_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QStringList>("expected");
+
+    const Action today([](Network* n) { n->getTodayTrackedTask(); });
+    QTest::newRow("today's times")
+        << "screenmonitor/getTodayTrackedTask"
+        << QByteArray(R"({"todayTime":"3600","tasks":[{"task":{"id":4},"time":1000},)"
+                      R"({"task":{"id":0},"time":50}]})")
+        << today << QStringList{"today(-1:2600|4:1000)"};
+    QTest::newRow("today as a number")
+        << "screenmonitor/getTodayTrackedTask" << QByteArray(R"({"todayTime":3600})") << today
+        << QStringList{"today(-1:0)"};
+    const Action clock([](Network* n) { n->onCheckSystemTime(0); });
+    const QByteArray now = QByteArray::number(QDateTime::currentSecsSinceEpoch());
+    QTest::newRow("clock far behind")
+        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":"12"}})")
+        << clock << QStringList{"incorrectTime"};
+    QTest::newRow("clock in 64 bits")
+        << "screenmonitor/getCurrentTime"
+        << QByteArray(R"({"success":{"currentTime":)" + QByteArray::number(4294967296LL + 5) + "}}")
+        << clock << QStringList{"incorrectTime"};
+    QTest::newRow("clock right") << "screenmonitor/getCurrentTime"
+                                 << QByteArray(R"({"currentTime":)" + now + "}") << clock
+                                 << QStringList{};
+    const Action budget([](Network* n) { n->checkBudgetProject(3); });
+    QTest::newRow("budget spent") << "screenmonitor/getProjectBudget/3"
+                                  << QByteArray(R"({"timeTracking":"disable","message":"spent"})")
+                                  << budget << QStringList{"disable(true)", "budget(spent)"};
+    QTest::newRow("budget without verdict")
+        << "screenmonitor/getProjectBudget/3" << QByteArray(R"({"success":{}})") << budget
+        << QStringList{};
+    const Action update([](Network* n) { n->checkUpdate(false); });
+    QTest::newRow("update without url")
+        << "tracker/download/checkUpdate" << QByteArray(R"({"success":{}})") << update
+        << QStringList{"window(WindowUpdate)", "newUpdate()",
+                       "saveDate(" + QDate::currentDate().toString("yyyyMMdd") + ")"};
+}
+
+void TestNetwork::listReplies()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(Action, action);
+    QFETCH(QStringList, expected);
+    m_standIn->server().setRoute(cApi + path, jsonReply(body));
+    SignalLog log;
+    Network* n = m_fixture->network;
+    log.watch(n, &Network::updateTodayTracked, QStringLiteral("today"));
+    log.watch(n, &Network::signalShowIncorrectTime, QStringLiteral("incorrectTime"));
+    log.watch(n, &Network::disableTracking, QStringLiteral("disable"));
+    log.watch(n, &Network::signalWindowBudgetLimit, QStringLiteral("budget"));
+    log.watch(n, &Network::signalOpenWindow, QStringLiteral("window"));
+    log.watch(n, &Network::signalNewUpdate, QStringLiteral("newUpdate"));
+    log.watch(n, &Network::saveLatestUpdateCheckDate, QStringLiteral("saveDate"));
+    m_fixture->call(action);
+    waitForRequest(path);
+    // A later reply over the same single route marks that this one has been handled.
+    m_fixture->call([](Network* n) { n->onGetallTaskstatus(); });
+    waitForRequest(QStringLiteral("screenmonitor/task/getallTaskstatus"));
+    QTRY_COMPARE(log.events(), expected);
+}
+
+void TestNetwork::offlineStateAndRescan()
+{
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::isOfflineChanged, QStringLiteral("offline"));
+    log.watch(m_fixture->network, &Network::sig_uploadPendingRequests, QStringLiteral("scan"));
+    log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
+    log.watch(m_fixture->network, &Network::updateSettings, QStringLiteral("settings"));
+    // The first scan of the thread start is not what this test is about.
+    QTRY_VERIFY_WITH_TIMEOUT(!log.named(QStringLiteral("scan")).isEmpty(), 8000);
+    log.clear();
+
+    const QString unknownHost = QStringLiteral("https://no-such-host.invalid/api/v1/");
+    m_fixture->call([unknownHost](Network* n) {
+        n->setApiBaseUrls(unknownHost, unknownHost);
+        n->getTodayTrackedTask();
+        n->onGetallTaskstatus();
+        n->userLogin("a@b.c", "pw", false);
+    });
+    QTRY_COMPARE(log.events().size(), 2);
+    QCOMPARE(log.events(), (QStringList{"offline(true)", "error(Login attempt failed)"}));
+    QVERIFY(m_fixture->network->isOffline());
+
+    m_standIn->server().setRoute(cApi + QStringLiteral("screenmonitor/getTrackerAppSettings"),
+                                 jsonReply("not json at all"));
+    m_fixture->call([base = m_standIn->apiBase()](Network* n) {
+        n->setApiBaseUrls(base, base);
+        n->setCredentials(7, "t");
+    });
+    // The verdict is refused (401), the settings reply is a success: offline ends there.
+    m_fixture->call([](Network* n) { n->apiUpdateAll(); });
+    QTRY_VERIFY_WITH_TIMEOUT(log.events().contains(QStringLiteral("scan")), 8000);
+    QVERIFY2(log.named(QStringLiteral("offline")) ==
+                 (QStringList{"offline(true)", "offline(false)"}),
+             qPrintable(log.events().join(' ')));
+    QVERIFY(log.events().indexOf(QStringLiteral("offline(false)")) <
+            log.events().indexOf(QStringLiteral("scan")));
+    QCOMPARE(log.named(QStringLiteral("settings")), QStringList{"settings(0)"});
+}
+
+void TestNetwork::uploadReplies_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("record, enable")
+        << "record"
+        << QByteArray(R"({"success":{"timeTracking":"enable","task_id":5,"estimateTime":"3600",)"
+                      R"("trackedTime":120,"taskConsumedTime":60}})")
+        << 200 << QStringList{"taskTime(5,3600,120,60)", "clear(99,1)"};
+    QTest::newRow("record, estimate as number")
+        << "record"
+        << QByteArray(R"({"success":{"timeTracking":"enable","task_id":5,"estimateTime":3600,)"
+                      R"("trackedTime":120,"taskConsumedTime":60}})")
+        << 200 << QStringList{"taskTime(5,0,120,60)", "clear(99,1)"};
+    QTest::newRow("record, Enable")
+        << "record" << QByteArray(R"({"success":{"timeTracking":"Enable"}})") << 200
+        << QStringList{};
+    QTest::newRow("paired record, disable")
+        << "pairedRecord" << QByteArray(R"({"timeTracking":"disable","message":"no"})") << 200
+        << QStringList{"budget(no)", "clearOffline(99,1)"};
+    QTest::newRow("screenshot, time as text")
+        << "screenshot"
+        << QByteArray(R"({"success":{"screenshot_time":"1700000000","screenshot_url":"u",)"
+                      R"("screenshot_thumbnail_url":"t"}})")
+        << 200 << QStringList{"url(u,t,1700000000)", "clear(99,2)"};
+    QTest::newRow("paired screenshot, time as number")
+        << "pairedScreenshot"
+        << QByteArray(R"({"success":{"screenshot_time":1700000000,"screenshot_url":"u"}})") << 200
+        << QStringList{"urlOffline(u,,1700000000)", "clearOffline(99,2)"};
+    QTest::newRow("screenshot, not an object")
+        << "screenshot" << QByteArray(R"({"success":[1]})") << 200 << QStringList{};
+    QTest::newRow("photo, success false")
+        << "photo" << QByteArray(R"({"success":false})") << 200 << QStringList{"clear(99,3)"};
+    QTest::newRow("photo, server error")
+        << "photo" << QByteArray(R"({"success":true})") << 500 << QStringList{};
+}
+
+void TestNetwork::uploadReplies()
+{
+    QFETCH(QString, slot);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, status);
+    QFETCH(QStringList, expected);
+    for (const QString& path : {QStringLiteral("screenmonitor/add"),
+                                QStringLiteral("screenmonitor/saveScreenmonitorImage"),
+                                QStringLiteral("screenmonitor/uploadWorkingUserPhoto")})
+        m_standIn->server().setRoute(cApi + path, jsonReply(reply, status));
+    SignalLog log;
+    Network* n = m_fixture->network;
+    log.watch(n, &Network::signalUpdateTaskTime, QStringLiteral("taskTime"));
+    log.watch(n, &Network::clearRequest, QStringLiteral("clear"));
+    log.watch(n, &Network::clearRequestOffline, QStringLiteral("clearOffline"));
+    log.watch(n, &Network::signalWindowBudgetLimit, QStringLiteral("budget"));
+    log.watch(n, &Network::signalAddScreenshotUrl, QStringLiteral("url"));
+    log.watch(n, &Network::signalAddScreenshotUrlOffline, QStringLiteral("urlOffline"));
+    log.watch(n, &Network::uploadFinished, QStringLiteral("finished"));
+
+    const QByteArray envelope = "{\"data\":\"AAAA\"}";
+    m_fixture->call([slot, envelope](Network* n) {
+        if (slot == QLatin1String("record"))
+            n->onResendScreenMonitorData(envelope, 99);
+        else if (slot == QLatin1String("pairedRecord"))
+            n->onResendScreenMonitorDataOffline(envelope, 99);
+        else if (slot == QLatin1String("screenshot"))
+            n->onResendScreenshot(envelope, 99);
+        else if (slot == QLatin1String("pairedScreenshot"))
+            n->onResendScreenshotOffline(envelope, 99);
+        else
+            n->on_resend_photo(envelope, 99);
+        // A second post of the same upload while the first travels is refused.
+        n->on_resend_photo(envelope, 99);
+        n->on_resend_photo(QByteArray(), 100);
+    });
+    QTRY_VERIFY(log.events().contains(QStringLiteral("finished(99)")));
+    expected.append(QStringLiteral("finished(99)"));
+    QCOMPARE(log.events(), expected);
+    QCOMPARE(m_standIn->server().requests().size(), 1);
+    QCOMPARE(m_standIn->server().requests().first().body, envelope);
+}
+
+void TestNetwork::liveUploads()
+{
+    SignalLog log;
+    Network* n = m_fixture->network;
+    log.watch(n, &Network::addAndEncryptRequest, QStringLiteral("store"));
+    QList<QByteArray> stored;
+    QObject context;
+    connect(n, &Network::addAndEncryptRequest, &context,
+            [&stored](qlonglong, const QByteArray& data, bool, int) { stored.append(data); });
+
+    // No key yet: the screenshot is handed to the queue but not posted; a record of nobody is
+    // dropped.
+    const QJsonObject shot{{QStringLiteral("screenshot"), QStringLiteral("AAAA")}};
+    QJsonObject record{{QStringLiteral("task_id"), 101}, {QStringLiteral("team_id"), 1}};
+    m_fixture->call([shot, record](Network* n) mutable {
+        n->onSendScreenshot(shot);
+        n->onSendScreenMonitorData(record);
+    });
+    QTRY_COMPARE(log.events().size(), 1);
+    QVERIFY(log.events().first().endsWith(QLatin1String(",true,2)")));
+
+    signIn(*m_fixture);
+    if (QTest::currentTestFailed())
+        return;
+    m_fixture->call([shot, record](Network* n) mutable {
+        n->onSendScreenMonitorData(record);
+        n->on_send_photo(shot);
+    });
+    QTRY_COMPARE(m_standIn->uploads().size(), 2);
+    QTRY_COMPARE(stored.size(), 3);
+    for (const ReceivedUpload& upload : m_standIn->uploads()) {
+        QVERIFY2(upload.envelope.ok, qPrintable(upload.envelope.problem));
+        QVERIFY(stored.contains(upload.envelope.body));
+    }
+    const QJsonObject sent = QJsonDocument::fromJson(stored.at(1)).object();
+    QCOMPARE(sent.value(QStringLiteral("user_id")).toInt(), 7);
+    QCOMPARE(sent.value(QStringLiteral("offline")), QJsonValue(false));
+    QCOMPARE(sent.value(QStringLiteral("task_id")).toInt(), 101);
+    QVERIFY(!record.contains(QStringLiteral("user_id")));
+}
+
+void TestNetwork::untrustedServerFails()
+{
+    TestServer stranger(TestPki::newServerIdentity());
+    const QString base = stranger.url(cApi).toString();
+    m_fixture->call([base](Network* n) {
+        n->setApiBaseUrls(base, base);
+        n->onGetallTaskstatus();
+    });
+    QTRY_VERIFY(
+        TestEnv::logText().contains(QStringLiteral("Failed network request 25 . Error code: %1 ")
+                                        .arg(int(QNetworkReply::SslHandshakeFailedError))));
+    QVERIFY(stranger.requests().isEmpty());
+}
+
+void TestNetwork::noRedirectToPlainHttp()
+{
+    TestServer plain;
+    m_standIn->server().setRoute(
+        cApi + QStringLiteral("screenmonitor/getCurrentTime"),
+        TestResponse::redirect(plain.url(cApi + QStringLiteral("screenmonitor/getCurrentTime"))));
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::signalShowIncorrectTime, QStringLiteral("time"));
+    m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
+    QTRY_VERIFY(
+        TestEnv::logText().contains(QStringLiteral("Failed network request 7 . Error code: %1 ")
+                                        .arg(int(QNetworkReply::InsecureRedirectError))));
+    QVERIFY(plain.requests().isEmpty());
+    QVERIFY(log.events().isEmpty());
+}
+
+void TestNetwork::hostileRepliesCrashNothing_data()
+{
+    QTest::addColumn<TestResponse>("reply");
+    TestResponse drop;
+    drop.drop = true;
+    QTest::newRow("dropped") << drop;
+    QTest::newRow("500") << jsonReply(R"({"success":{"active":[]}})", 500);
+    QTest::newRow("malformed") << jsonReply(R"({"success":{"active":[{"id":)");
+    QTest::newRow("10 MB") << jsonReply(R"({"success":{"active":[{"id":1,"name":")" +
+                                        QByteArray(10 * 1024 * 1024, 'x') +
+                                        R"("}],"qa":{},"role":5}})");
+    QTest::newRow("wrong types") << jsonReply(
+        R"({"success":{"active":"x","archived":[1,2,"3"],"qa":null}})");
+}
+
+void TestNetwork::hostileRepliesCrashNothing()
+{
+    QFETCH(TestResponse, reply);
+    for (const QString& path :
+         {QStringLiteral("screenmonitor/task/list"), QStringLiteral("screenmonitor/client/list"),
+          QStringLiteral("screenmonitor/team/teamMember"),
+          QStringLiteral("screenmonitor/project/list"),
+          QStringLiteral("screenmonitor/team/allteam"),
+          QStringLiteral("screenmonitor/team/currentteam")})
+        m_standIn->server().setRoute(cApi + path, reply);
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::signalChangeUpdateStatus, QStringLiteral("status"));
+    // The first verdict after the credentials refreshes the lists.
+    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
+    // Every list reply is counted, whatever it held.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        log.events().size() >= 2 && log.events().last() == QLatin1String("status(false)"), 10000);
+    QCOMPARE(log.events().first(), QStringLiteral("status(true)"));
+}
+
+QTEST_GUILESS_MAIN(TestNetwork)
+#include "tst_network.moc"

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "support/testpki.h"
+#include "support/testserver.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// What an envelope held, or why it could not be opened.
+struct OpenedEnvelope
+{
+    bool ok = false;
+    QString problem;
+    int keyBlockBytes = 0;
+    int ciphertextBytes = 0;
+    QByteArray body;
+};
+
+// An upload as the stand-in received it.
+struct ReceivedUpload
+{
+    QString path;
+    OpenedEnvelope envelope;
+};
+
+// A local stand-in of the service over HTTPS on 127.0.0.1: the REST paths the tracker uses,
+// served from a small editable data set, with its own RSA key pair for the upload envelopes.
+// Tests replace single paths with scripted answers through server().
+class ServiceStandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ServiceStandIn(const TestPki::ServerIdentity& identity, quint16 port = 0,
+                            QObject* parent = nullptr);
+
+    // The API base address, ending in /api/v1/.
+    QString apiBase() const;
+    TestServer& server() { return m_server; }
+    // Puts the stand-in's own answer back on a path a test had scripted.
+    void restoreDefaultHandler(const QString& apiPath);
+
+    QString email() const { return m_email; }
+    QString password() const { return m_password; }
+    QString token() const { return m_token; }
+    int userId() const { return m_userId; }
+    const TestPki::KeyPair& keys() const { return m_keys; }
+
+    // The demo data set; tests may edit it.
+    QJsonArray& tasks() { return m_tasks; }
+
+    const QList<ReceivedUpload>& uploads() const { return m_uploads; }
+    void clearUploads() { m_uploads.clear(); }
+
+    // Opens an upload envelope with privatePem and checks its form: the exact wrapper text,
+    // a key block of the modulus size holding 48 bytes, whole cipher blocks, and an indented
+    // JSON object as the body.
+    static OpenedEnvelope openEnvelope(const QByteArray& text, const QByteArray& privatePem);
+
+signals:
+    void uploadReceived(const ReceivedUpload& upload);
+
+private:
+    TestResponse route(const TestRequest& request);
+    TestResponse login(const TestRequest& request);
+    TestResponse upload(const TestRequest& request, const QString& apiPath);
+    TestResponse editTask(const QString& apiPath, const QJsonObject& body);
+    QJsonObject statusObject(int id) const;
+    void install(const QString& apiPath);
+
+    TestServer m_server;
+    TestPki::KeyPair m_keys;
+    QString m_email = QStringLiteral("demo@corvane.example");
+    QString m_password;
+    QString m_token;
+    int m_userId = 7;
+    int m_nextTaskId = 200;
+    qint64 m_screenshotCounter = 0;
+    QJsonArray m_tasks;
+    QJsonArray m_projects;
+    QJsonArray m_clients;
+    QJsonObject m_organization;
+    QList<ReceivedUpload> m_uploads;
+};
