@@ -236,4 +236,5 @@ private:
 
     friend class TestBase;
     friend class TestServiceRoads;
+    friend class TestEndToEnd;
 };

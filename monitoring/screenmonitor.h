@@ -149,4 +149,6 @@ private:
     bool m_backFromIdle = false;
     int m_curTaskStatus = 0;
     int m_teamId = 0;
+
+    friend class TestEndToEnd;
 };
