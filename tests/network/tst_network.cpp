@@ -17,6 +17,7 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 
 using Action = std::function<void(Network*)>;
 Q_DECLARE_METATYPE(Action)
@@ -908,15 +909,18 @@ void TestNetwork::slowVerdictsRefreshOnlyOnChange()
     intervals.refreshThrottleMs = 0;
     intervals.userTrackerThrottleMs = 0;
     restartNetwork(intervals);
-    qsizetype answered = 0;
-    m_standIn->server().setHandler(
-        cApi + QStringLiteral("screenmonitor/userTracker"), [&](const TestRequest&) {
-            const QString verdict = verdicts.value(answered++, QStringLiteral("enable"));
-            TestResponse slow = jsonReply(R"({"success":{"timeTracking":")" + verdict.toUtf8() +
-                                          R"(","message":"m"}})");
-            slow.pauses = {0};
-            return slow;
-        });
+    // The handler may outlive this function until the stand-in goes, so it owns its state.
+    auto answered = std::make_shared<qsizetype>(0);
+    m_standIn->server().setHandler(cApi + QStringLiteral("screenmonitor/userTracker"),
+                                   [verdicts, answered](const TestRequest&) {
+                                       const QString verdict =
+                                           verdicts.value((*answered)++, QStringLiteral("enable"));
+                                       TestResponse slow =
+                                           jsonReply(R"({"success":{"timeTracking":")" +
+                                                     verdict.toUtf8() + R"(","message":"m"}})");
+                                       slow.pauses = {0};
+                                       return slow;
+                                   });
     SignalLog log;
     Network* n = m_fixture->network;
     log.watch(n, &Network::disableTracking, QStringLiteral("disable"));
