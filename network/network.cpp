@@ -248,7 +248,7 @@ void Network::on_start_thr()
     m_pendingUploadTimer = new QTimer(this);
     m_refreshThrottleTimer = new QTimer(this);
 
-    m_pendingUploadTimer->setInterval(5000);
+    m_pendingUploadTimer->setInterval(m_intervals.pendingUploadDelayMs);
     m_pendingUploadTimer->setSingleShot(true);
     connect(m_pendingUploadTimer, &QTimer::timeout, this, &Network::uploadPendingRequests);
     m_pendingUploadTimer->start();

@@ -529,13 +529,16 @@ void TestNetwork::listReplies()
 
 void TestNetwork::offlineStateAndRescan()
 {
+    Network::Intervals intervals;
+    intervals.pendingUploadDelayMs = 50;
+    restartNetwork(intervals);
     SignalLog log;
     log.watch(m_fixture->network, &Network::isOfflineChanged, QStringLiteral("offline"));
     log.watch(m_fixture->network, &Network::sig_uploadPendingRequests, QStringLiteral("scan"));
     log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
     log.watch(m_fixture->network, &Network::updateSettings, QStringLiteral("settings"));
     // The first scan of the thread start is not what this test is about.
-    QTRY_VERIFY_WITH_TIMEOUT(!log.named(QStringLiteral("scan")).isEmpty(), 8000);
+    QTRY_VERIFY(!log.named(QStringLiteral("scan")).isEmpty());
     log.clear();
 
     const QString unknownHost = QStringLiteral("https://no-such-host.invalid/api/v1/");
@@ -557,7 +560,7 @@ void TestNetwork::offlineStateAndRescan()
     });
     // The verdict is refused (401), the settings reply is a success: offline ends there.
     m_fixture->call([](Network* n) { n->apiUpdateAll(); });
-    QTRY_VERIFY_WITH_TIMEOUT(log.events().contains(QStringLiteral("scan")), 8000);
+    QTRY_VERIFY(log.events().contains(QStringLiteral("scan")));
     QVERIFY2(log.named(QStringLiteral("offline")) ==
                  (QStringList{"offline(true)", "offline(false)"}),
              qPrintable(log.events().join(' ')));
