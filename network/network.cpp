@@ -126,11 +126,6 @@ constexpr int cTypeScreenshot = 2;
 constexpr int cTypePhoto = 3;
 constexpr int cStatusInProgress = 22;
 
-// A stalled connection must not hold sign-in, the lists or the upload chain for ever; uploads
-// carry more bytes and get longer.
-constexpr int cRequestTimeoutMs = 30000;
-constexpr int cUploadTimeoutMs = 120000;
-
 bool isUploadKind(int kind)
 {
     return kind == kScreenshot || kind == kActivity || kind == kScreenshotOffline ||
@@ -253,7 +248,7 @@ void Network::on_start_thr()
     m_pendingUploadTimer = new QTimer(this);
     m_refreshThrottleTimer = new QTimer(this);
 
-    m_pendingUploadTimer->setInterval(5000);
+    m_pendingUploadTimer->setInterval(m_intervals.pendingUploadDelayMs);
     m_pendingUploadTimer->setSingleShot(true);
     connect(m_pendingUploadTimer, &QTimer::timeout, this, &Network::uploadPendingRequests);
     m_pendingUploadTimer->start();
@@ -290,9 +285,9 @@ void Network::on_start_thr()
     m_disabledCheckTimer->setSingleShot(true);
     connect(m_disabledCheckTimer, &QTimer::timeout, this, &Network::checkDisabledUser);
 
-    m_disabledThrottleTimer->setInterval(5000);
+    m_disabledThrottleTimer->setInterval(m_intervals.userTrackerThrottleMs);
     m_disabledThrottleTimer->setSingleShot(true);
-    m_refreshThrottleTimer->setInterval(3000);
+    m_refreshThrottleTimer->setInterval(m_intervals.refreshThrottleMs);
     m_refreshThrottleTimer->setSingleShot(true);
 
     connect(this, &Network::loginErrorStringChanged, this, &Network::onStagingFallback);
@@ -317,7 +312,10 @@ QNetworkReply* Network::send(int kind, Verb verb, const QString& path, const QBy
         return nullptr;
     const QString base = m_isStaged ? m_apiBaseStaging : m_apiBaseProduction;
     m_template.setUrl(QUrl(base + path, QUrl::TolerantMode));
-    m_template.setTransferTimeout(isUploadKind(kind) ? cUploadTimeoutMs : cRequestTimeoutMs);
+    // A stalled connection must not hold sign-in, the lists or the upload chain for ever; uploads
+    // carry more bytes and get longer.
+    m_template.setTransferTimeout(isUploadKind(kind) ? m_intervals.uploadTimeoutMs
+                                                     : m_intervals.requestTimeoutMs);
     QNetworkReply* reply = nullptr;
     switch (verb) {
     case Verb::Get:
@@ -572,7 +570,7 @@ bool Network::userLogin(const QString& email, const QString& password, bool repe
     request.setRawHeader(cHeaderContentType, cJsonValue);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(cRequestTimeoutMs);
+    request.setTransferTimeout(m_intervals.requestTimeoutMs);
     request.setSslConfiguration(m_sslConfiguration);
     QJsonObject body;
     body.insert(cKeyEmail, email);

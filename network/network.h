@@ -35,6 +35,20 @@ public:
     // stand-in) replaces them before the thread starts.
     void setApiBaseUrls(const QString& production, const QString& staging);
 
+    // How long requests may stall, how often the userTracker check and the refresh may go out,
+    // and how long the queue scan waits after start or the return of the connection. The
+    // defaults are the tracker's; tests shorten them so that nothing waits real seconds.
+    struct Intervals
+    {
+        int requestTimeoutMs = 30000;
+        int uploadTimeoutMs = 120000;
+        int refreshThrottleMs = 3000;
+        int userTrackerThrottleMs = 5000;
+        int pendingUploadDelayMs = 5000;
+    };
+    // Takes effect for the timers when the thread starts and for every request sent after it.
+    void setIntervals(const Intervals& intervals) { m_intervals = intervals; }
+
     QString lastUpdatedDate() const;
     QString loginErrorString() const { return m_loginErrorString; }
     bool getIsStaged() const { return m_isStaged; }
@@ -199,6 +213,7 @@ private:
     void handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid);
     void handleActivityReply(const QJsonValue& value, int kind, qlonglong rid);
 
+    Intervals m_intervals;
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkRequest m_template;
     QSslConfiguration m_sslConfiguration;

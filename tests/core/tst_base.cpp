@@ -5,6 +5,7 @@
 #include "monitoring/screenmonitor.h"
 #include "network/network.h"
 
+#include "support/signallog.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -34,28 +35,6 @@ void writePreferences(const QMap<QString, QVariant>& values)
         settings.setValue(it.key(), it.value());
     settings.endGroup();
 }
-
-// Records the order in which signals of one object arrive.
-class Recorder
-{
-public:
-    template<typename Sender, typename... Args>
-    void watch(Sender* sender, void (Sender::*signal)(Args...), const QString& name)
-    {
-        QObject::connect(sender, signal, &m_context, [this, name](Args... args) {
-            QStringList parts;
-            (parts.append(QVariant::fromValue(std::decay_t<Args>(args)).toString()), ...);
-            m_events.append(parts.isEmpty() ? name
-                                            : name + QLatin1Char('(') +
-                                                  parts.join(QLatin1Char(',')) + QLatin1Char(')'));
-        });
-    }
-    QStringList events() const { return m_events; }
-
-private:
-    QObject m_context;
-    QStringList m_events;
-};
 
 } // namespace
 
@@ -122,7 +101,7 @@ void TestBase::init()
 void TestBase::toggleTaskTimerAsksInOrder()
 {
     Base base;
-    Recorder recorder;
+    SignalLog recorder;
     recorder.watch(&base, &Base::show_some_notify_changed, QStringLiteral("notify"));
     recorder.watch(&base, &Base::sig_check_disable, QStringLiteral("check_disable"));
     recorder.watch(&base, &Base::sig_check_budget, QStringLiteral("check_budget"));
@@ -159,7 +138,7 @@ void TestBase::editTaskStopsOnlyTheActiveTaskOnHold()
     inThreadOf(m, [m]() { emit m->activeTaskIdChanged(7); });
     QTRY_COMPARE(base.activeTaskId(), 7);
 
-    Recorder recorder;
+    SignalLog recorder;
     recorder.watch(&base, &Base::sig_stop_monitoring, QStringLiteral("stop"));
     recorder.watch(&base, &Base::sig_apiEditTask, QStringLiteral("edit"));
     base.apiEditTask(taskId, 2, 1, 1, QStringLiteral("n"), QString(), QString(), QString(), status,
@@ -177,7 +156,7 @@ void TestBase::editTaskStopsOnlyTheActiveTaskOnHold()
 void TestBase::selectTaskSendsStatusFirst()
 {
     Base base;
-    Recorder recorder;
+    SignalLog recorder;
     recorder.watch(&base, &Base::sig_set_curTaskStatus, QStringLiteral("status"));
     recorder.watch(&base, &Base::sig_selectTask, QStringLiteral("select"));
 
@@ -190,7 +169,7 @@ void TestBase::selectTaskSendsStatusFirst()
 void TestBase::stagingFlagChangesOnlyOnNewValue()
 {
     Base base;
-    Recorder recorder;
+    SignalLog recorder;
     recorder.watch(&base, &Base::sig_set_new_stage, QStringLiteral("request"));
     recorder.watch(&base, &Base::isStagedChanged, QStringLiteral("changed"));
 
@@ -459,7 +438,7 @@ void TestBase::onlyFirstTaskListSendsStatus()
 void TestBase::budgetLimitStopsARunningTask()
 {
     Base base;
-    Recorder recorder;
+    SignalLog recorder;
     recorder.watch(&base, &Base::sig_toggleTaskTimer, QStringLiteral("toggle"));
     recorder.watch(&base, &Base::signalWindowBudgetLimit, QStringLiteral("limit"));
     Network* n = network(base);

@@ -1,11 +1,15 @@
 #include "networkfixture.h"
 
+#include "OfflineStorage/offlinestorage.h"
+#include "core/appdata.h"
+
 #include "core/logger.h"
 #include "core/version.h"
 
 #include "support/testenv.h"
 #include "support/testpki.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -13,6 +17,7 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 
 using Action = std::function<void(Network*)>;
 Q_DECLARE_METATYPE(Action)
@@ -70,8 +75,15 @@ private slots:
     void noRedirectToPlainHttp();
     void hostileRepliesCrashNothing_data();
     void hostileRepliesCrashNothing();
+    void stalledRequestsFail_data();
+    void stalledRequestsFail();
+    void stalledUploadStaysQueued_data();
+    void stalledUploadStaysQueued();
+    void slowVerdictsRefreshOnlyOnChange_data();
+    void slowVerdictsRefreshOnlyOnChange();
 
 private:
+    void restartNetwork(const Network::Intervals& intervals);
     void signIn(NetworkFixture& fixture);
     void waitForRequest(const QString& apiPath);
     QList<TestRequest> requestsTo(const QString& apiPath) const;
@@ -100,6 +112,12 @@ void TestNetwork::cleanup()
 {
     m_fixture.reset();
     m_standIn.reset();
+}
+
+void TestNetwork::restartNetwork(const Network::Intervals& intervals)
+{
+    m_fixture.reset();
+    m_fixture = std::make_unique<NetworkFixture>(*m_standIn, intervals);
 }
 
 QList<TestRequest> TestNetwork::requestsTo(const QString& apiPath) const
@@ -511,13 +529,16 @@ void TestNetwork::listReplies()
 
 void TestNetwork::offlineStateAndRescan()
 {
+    Network::Intervals intervals;
+    intervals.pendingUploadDelayMs = 50;
+    restartNetwork(intervals);
     SignalLog log;
     log.watch(m_fixture->network, &Network::isOfflineChanged, QStringLiteral("offline"));
     log.watch(m_fixture->network, &Network::sig_uploadPendingRequests, QStringLiteral("scan"));
     log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
     log.watch(m_fixture->network, &Network::updateSettings, QStringLiteral("settings"));
     // The first scan of the thread start is not what this test is about.
-    QTRY_VERIFY_WITH_TIMEOUT(!log.named(QStringLiteral("scan")).isEmpty(), 8000);
+    QTRY_VERIFY(!log.named(QStringLiteral("scan")).isEmpty());
     log.clear();
 
     const QString unknownHost = QStringLiteral("https://no-such-host.invalid/api/v1/");
@@ -539,7 +560,7 @@ void TestNetwork::offlineStateAndRescan()
     });
     // The verdict is refused (401), the settings reply is a success: offline ends there.
     m_fixture->call([](Network* n) { n->apiUpdateAll(); });
-    QTRY_VERIFY_WITH_TIMEOUT(log.events().contains(QStringLiteral("scan")), 8000);
+    QTRY_VERIFY(log.events().contains(QStringLiteral("scan")));
     QVERIFY2(log.named(QStringLiteral("offline")) ==
                  (QStringList{"offline(true)", "offline(false)"}),
              qPrintable(log.events().join(' ')));
@@ -735,6 +756,204 @@ void TestNetwork::hostileRepliesCrashNothing()
     QTRY_VERIFY_WITH_TIMEOUT(
         log.events().size() >= 2 && log.events().last() == QLatin1String("status(false)"), 10000);
     QCOMPARE(log.events().first(), QStringLiteral("status(true)"));
+}
+
+void TestNetwork::stalledRequestsFail_data()
+{
+    QTest::addColumn<QString>("apiPath");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qsizetype>("stallAt");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QStringList>("expected");
+
+    const Action signIn = [](Network* n) {
+        n->userLogin("a@b.c", "pw", false);
+    };
+    const Action clock = [](Network* n) {
+        n->onCheckSystemTime(0);
+    };
+    const QStringList loginFailed{"error(Login attempt failed)"};
+    QTest::newRow("sign-in, before the body")
+        << "screenmonitor/user/login" << 20 << qsizetype(0) << signIn << loginFailed;
+    QTest::newRow("sign-in, inside the body")
+        << "screenmonitor/user/login" << 20 << qsizetype(5) << signIn << loginFailed;
+    QTest::newRow("clock check, inside the body")
+        << "screenmonitor/getCurrentTime" << 7 << qsizetype(5) << clock << QStringList{};
+}
+
+// A connection that stops delivering ends the request as a failure instead of holding it.
+void TestNetwork::stalledRequestsFail()
+{
+    QFETCH(QString, apiPath);
+    QFETCH(int, kind);
+    QFETCH(qsizetype, stallAt);
+    QFETCH(Action, action);
+    QFETCH(QStringList, expected);
+
+    Network::Intervals intervals;
+    intervals.requestTimeoutMs = 100;
+    restartNetwork(intervals);
+    TestResponse stalled = jsonReply(R"({"success":{"currentTime":1700000000,"id":7}})");
+    stalled.pauses = {stallAt};
+    m_standIn->server().setRoute(cApi + apiPath, stalled);
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
+    log.watch(m_fixture->network, &Network::isOfflineChanged, QStringLiteral("offline"));
+    log.watch(m_fixture->network, &Network::signalShowIncorrectTime, QStringLiteral("time"));
+
+    const QString failure = QStringLiteral("Failed network request %1 . Error code: %2 ")
+                                .arg(kind)
+                                .arg(int(QNetworkReply::OperationCanceledError));
+    const qsizetype failuresBefore = TestEnv::logText().count(failure);
+    m_fixture->call(action);
+    QTRY_COMPARE(TestEnv::logText().count(failure), failuresBefore + 1);
+    QTRY_COMPARE(log.events(), expected);
+    QCOMPARE(requestsTo(apiPath).size(), 1);
+    m_standIn->server().resume();
+}
+
+void TestNetwork::stalledUploadStaysQueued_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("apiPath");
+
+    QTest::newRow("record") << 1 << 17 << "screenmonitor/add";
+    QTest::newRow("screenshot") << 2 << 16 << "screenmonitor/saveScreenmonitorImage";
+    QTest::newRow("photo") << 3 << 28 << "screenmonitor/uploadWorkingUserPhoto";
+}
+
+// A stalled upload gives up, keeps its queue file and goes out whole at the next scan.
+void TestNetwork::stalledUploadStaysQueued()
+{
+    QFETCH(int, type);
+    QFETCH(int, kind);
+    QFETCH(QString, apiPath);
+
+    Network::Intervals intervals;
+    intervals.uploadTimeoutMs = 100;
+    restartNetwork(intervals);
+    Network* n = m_fixture->network;
+    OfflineStorage storage;
+    connect(&storage, &OfflineStorage::resendScreenMonitorData, n,
+            &Network::onResendScreenMonitorData);
+    connect(&storage, &OfflineStorage::resendImageData, n, &Network::onResendScreenshot);
+    connect(&storage, &OfflineStorage::resendPhotoData, n, &Network::on_resend_photo);
+    connect(n, &Network::clearRequest, &storage, &OfflineStorage::onClearRequest);
+    connect(n, &Network::uploadStarted, &storage, &OfflineStorage::onUploadStarted);
+    connect(n, &Network::uploadFinished, &storage, &OfflineStorage::onUploadFinished);
+    SignalLog log;
+    log.watch(n, &Network::clearRequest, QStringLiteral("clear"));
+    log.watch(n, &Network::uploadFinished, QStringLiteral("finished"));
+    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
+
+    const qint64 id = 1700000000000;
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("task_id"), 101}, {QStringLiteral("n"), type}})
+            .toJson(QJsonDocument::Indented);
+    storage.onUpdatePublicKey(m_standIn->keys().publicPem);
+    storage.onAddAndEncryptRequest(id, body, true, type);
+    const QString queued = QDir(AppData::folder() + QStringLiteral("/OfflineStorage"))
+                               .filePath(QStringList{"data", "image", "photo"}.at(type - 1) +
+                                         QLatin1Char('/') + QString::number(id));
+    QVERIFY(QFile::exists(queued));
+
+    TestResponse stalled = jsonReply(R"({"success":true})");
+    stalled.pauses = {0};
+    m_standIn->server().setRoute(cApi + apiPath, stalled);
+    const QString failure = QStringLiteral("Failed network request %1 . Error code: %2 ")
+                                .arg(kind)
+                                .arg(int(QNetworkReply::OperationCanceledError));
+    const qsizetype failuresBefore = TestEnv::logText().count(failure);
+    storage.onUploadPendingRequests();
+    QTRY_COMPARE(log.events(), QStringList{QStringLiteral("finished(%1)").arg(id)});
+    QCOMPARE(TestEnv::logText().count(failure), failuresBefore + 1);
+    QVERIFY(QFile::exists(queued));
+    QVERIFY(m_standIn->uploads().isEmpty());
+
+    m_standIn->server().resume();
+    m_standIn->restoreDefaultHandler(apiPath);
+    m_fixture->call([](Network* n) { n->setIntervals({}); });
+    storage.onUploadPendingRequests();
+    QTRY_VERIFY(!QFile::exists(queued));
+    QCOMPARE(requestsTo(apiPath).size(), 2);
+    QCOMPARE(m_standIn->uploads().size(), 1);
+    QVERIFY2(m_standIn->uploads().first().envelope.ok,
+             qPrintable(m_standIn->uploads().first().envelope.problem));
+    QCOMPARE(m_standIn->uploads().first().envelope.body, body);
+}
+
+void TestNetwork::slowVerdictsRefreshOnlyOnChange_data()
+{
+    QTest::addColumn<QStringList>("verdicts");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("enabled throughout")
+        << QStringList{"enable", "enable", "enable"}
+        << QStringList{"refresh", "disable(false)", "disable(false)", "disable(false)"};
+    QTest::newRow("disabled, then enabled")
+        << QStringList{"disable", "disable", "enable", "enable"}
+        << QStringList{"disable(true)", "disable(true)", "refresh", "disable(false)",
+                       "disable(false)"};
+    QTest::newRow("enabled, disabled, enabled again")
+        << QStringList{"enable", "disable", "enable", "enable"}
+        << QStringList{"refresh", "disable(false)", "disable(true)",
+                       "refresh", "disable(false)", "disable(false)"};
+}
+
+// Every refresh asks for a verdict and a slow service answers after the throttles have run
+// out: only a verdict that turns tracking on may refresh, or the chain never ends.
+void TestNetwork::slowVerdictsRefreshOnlyOnChange()
+{
+    QFETCH(QStringList, verdicts);
+    QFETCH(QStringList, expected);
+
+    Network::Intervals intervals;
+    intervals.refreshThrottleMs = 0;
+    intervals.userTrackerThrottleMs = 0;
+    restartNetwork(intervals);
+    // The handler may outlive this function until the stand-in goes, so it owns its state.
+    auto answered = std::make_shared<qsizetype>(0);
+    m_standIn->server().setHandler(cApi + QStringLiteral("screenmonitor/userTracker"),
+                                   [verdicts, answered](const TestRequest&) {
+                                       const QString verdict =
+                                           verdicts.value((*answered)++, QStringLiteral("enable"));
+                                       TestResponse slow =
+                                           jsonReply(R"({"success":{"timeTracking":")" +
+                                                     verdict.toUtf8() + R"(","message":"m"}})");
+                                       slow.pauses = {0};
+                                       return slow;
+                                   });
+    SignalLog log;
+    Network* n = m_fixture->network;
+    log.watch(n, &Network::disableTracking, QStringLiteral("disable"));
+    log.watch(n, &Network::signalChangeUpdateStatus, QStringLiteral("status"));
+    const auto steps = [&log] {
+        QStringList out;
+        for (const QString& event : log.events()) {
+            if (event == QLatin1String("status(true)"))
+                out.append(QStringLiteral("refresh"));
+            else if (event.startsWith(QLatin1String("disable(")))
+                out.append(event);
+        }
+        return out;
+    };
+    const QString check = QStringLiteral("screenmonitor/userTracker");
+
+    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
+    for (qsizetype i = 0; i < verdicts.size(); ++i) {
+        QTRY_COMPARE(requestsTo(check).size(), i + 1);
+        m_standIn->server().resume();
+        QTRY_COMPARE(log.named(QStringLiteral("disable")).size(), i + 1);
+        // A refresh that followed the verdict has sent the next check already; otherwise the
+        // member's next action asks.
+        if (i + 1 < verdicts.size() && steps().value(steps().size() - 2) != "refresh")
+            m_fixture->call([](Network* n) { n->checkDisabledUser(); });
+    }
+    QCOMPARE(steps(), expected);
+    m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
+    waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
+    QCOMPARE(requestsTo(check).size(), verdicts.size());
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)
