@@ -464,8 +464,9 @@ void TestBase::taskToResumeIsStoredOnChange()
 
     // The stored task again: nothing is written, the name stays.
     inThreadOf(m, [m]() { emit m->runningTaskIdChangedEx(14); });
+    // The emission has posted its call; handle it before looking.
     QCoreApplication::processEvents();
-    QTRY_COMPARE(prefs(base).getRunningTaskName(), QStringLiteral("Old name"));
+    QCOMPARE(prefs(base).getRunningTaskName(), QStringLiteral("Old name"));
 
     // An ordinary stop stores 0 and an empty name.
     inThreadOf(m, [m]() { emit m->runningTaskIdChangedEx(0); });

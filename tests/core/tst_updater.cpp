@@ -118,6 +118,8 @@ private slots:
 
 private:
     void start(Updater& updater, const QByteArray& key);
+    // Serves the installer so that its delivery stops at offset until the server resumes.
+    void serveInstallerPausedAt(qsizetype offset);
 
     std::unique_ptr<TestServer> m_https;
     std::unique_ptr<TestServer> m_http;
@@ -170,6 +172,14 @@ void TestUpdater::start(Updater& updater, const QByteArray& key)
     updater.setVerificationKey(key);
     updater.setDownloadUrl(m_https->url(cInstallerPath).toString());
     updater.updateApp();
+}
+
+void TestUpdater::serveInstallerPausedAt(qsizetype offset)
+{
+    TestResponse slow = ok(m_installer);
+    slow.pauses = {offset};
+    m_https->setRoute(cInstallerPath, slow);
+    m_https->setRoute(cSignaturePath, ok(m_signature));
 }
 
 void TestUpdater::setDownloadUrl_data()
@@ -375,10 +385,7 @@ void TestUpdater::failedDownload()
 
 void TestUpdater::cancelRemovesPartialFile()
 {
-    TestResponse slow = ok(m_installer);
-    slow.pauses = {m_installer.size() / 10};
-    m_https->setRoute(cInstallerPath, slow);
-    m_https->setRoute(cSignaturePath, ok(m_signature));
+    serveInstallerPausedAt(m_installer.size() / 10);
 
     Updater updater;
     UpdaterSpies spies(&updater);
@@ -408,10 +415,7 @@ void TestUpdater::cancelRemovesPartialFile()
 
 void TestUpdater::laterOfferKeepsRunningDownload()
 {
-    TestResponse slow = ok(m_installer);
-    slow.pauses = {m_installer.size() / 2};
-    m_https->setRoute(cInstallerPath, slow);
-    m_https->setRoute(cSignaturePath, ok(m_signature));
+    serveInstallerPausedAt(m_installer.size() / 2);
 
     Updater updater;
     UpdaterSpies spies(&updater);
