@@ -237,4 +237,5 @@ private:
     friend class TestBase;
     friend class TestServiceRoads;
     friend class TestEndToEnd;
+    friend class UiHost;
 };

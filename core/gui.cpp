@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -293,6 +294,11 @@ QString Gui::format_str(const QString& str) const
 QString Gui::appName() const
 {
     return cAppName;
+}
+
+QString Gui::webAppHost() const
+{
+    return QUrl(QString::fromLatin1(cWebAppUrl)).host();
 }
 
 bool Gui::checkPermissions() const

@@ -40,6 +40,8 @@ public:
 
     Q_INVOKABLE QString format_str(const QString& str) const;
     Q_INVOKABLE QString appName() const;
+    // Host name of the web application, which notices name as the place to work on.
+    Q_INVOKABLE QString webAppHost() const;
     Q_INVOKABLE QString appVersion() const { return m_version; }
 
     Q_INVOKABLE bool checkPermissions() const;

@@ -21,6 +21,8 @@ int main(int argc, char* argv[])
 
     // QApplication rather than QGuiApplication: the system-tray types fall back to Qt Widgets.
     QApplication app(argc, argv);
+    // The tracker lives in the tray: hiding or closing windows never ends it, only the quit path.
+    QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QStringLiteral("en-US")));
     registerCrossThreadMetaTypes();
 

@@ -1,0 +1,122 @@
+#include "uihost.h"
+
+#include "network/network.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QQmlContext>
+#include <QQuickStyle>
+
+UiHost::UiHost(const QString& apiBase, QObject* parent)
+    : QObject(parent)
+    , m_base(std::make_unique<Base>())
+    , m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    for (const char* scheme : {"http", "https", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+
+    // The engine would end the test process; count the requests instead.
+    disconnect(m_engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+    disconnect(m_engine.get(), &QQmlEngine::exit, QCoreApplication::instance(), nullptr);
+    connect(m_engine.get(), &QQmlEngine::quit, this, [this] { ++m_quitRequests; });
+    connect(m_engine.get(), &QQmlEngine::exit, this, [this](int) { ++m_quitRequests; });
+
+    if (!apiBase.isEmpty())
+        inNetworkThread([apiBase](Network* n) { n->setApiBaseUrls(apiBase, apiBase); });
+    m_base->registerQmlTypes(m_engine->rootContext());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("Base"), m_base.get());
+}
+
+UiHost::~UiHost()
+{
+    for (const char* scheme : {"http", "https", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    // Windows go before the objects their bindings read.
+    m_engine.reset();
+    m_base.reset();
+}
+
+bool UiHost::load()
+{
+    m_base->run();
+    m_engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+    QQuickWindow* root = window();
+    if (!root)
+        return false;
+    connect(root, SIGNAL(notificationShown(QString, QString)), this,
+            SLOT(recordNotification(QString, QString)));
+    return true;
+}
+
+QQuickWindow* UiHost::window() const
+{
+    const auto roots = m_engine->rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+QObject* UiHost::find(const QString& objectName) const
+{
+    QQuickWindow* root = window();
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    if (QObject* found = root->findChild<QObject*>(objectName))
+        return found;
+    // Items of a secondary window hang below its content item, not below the window object.
+    const auto windows = root->findChildren<QQuickWindow*>();
+    for (QQuickWindow* w : windows) {
+        if (QObject* found = w->contentItem()->findChild<QObject*>(objectName))
+            return found;
+    }
+    return root->contentItem()->findChild<QObject*>(objectName);
+}
+
+QQuickItem* UiHost::item(const QString& objectName) const
+{
+    return qobject_cast<QQuickItem*>(find(objectName));
+}
+
+QQuickWindow* UiHost::secondaryWindow(const QString& objectName) const
+{
+    return qobject_cast<QQuickWindow*>(find(objectName));
+}
+
+QVariant UiHost::call(const QString& function, const QVariantList& args)
+{
+    return callOn(window() ? window()->objectName() : QString(), function, args);
+}
+
+QVariant UiHost::callOn(const QString& objectName, const QString& function,
+                        const QVariantList& args)
+{
+    QObject* target = find(objectName);
+    if (!target)
+        return {};
+    QVariant result;
+    QGenericArgument a[5];
+    QList<QVariant> copies = args;
+    for (int i = 0; i < copies.size() && i < 5; ++i)
+        a[i] = Q_ARG(QVariant, copies[i]);
+    QMetaObject::invokeMethod(target, function.toLatin1().constData(),
+                              Q_RETURN_ARG(QVariant, result), a[0], a[1], a[2], a[3], a[4]);
+    return result;
+}
+
+void UiHost::inNetworkThread(const std::function<void(Network*)>& fn)
+{
+    Network* n = m_base->m_network.data();
+    QMetaObject::invokeMethod(
+        n, [n, fn] { fn(n); }, Qt::BlockingQueuedConnection);
+}
+
+void UiHost::grab(QQuickWindow* w, const QString& name) const
+{
+    if (!w)
+        return;
+    QDir().mkpath(QStringLiteral(CORVANE_SCREENSHOT_DIR));
+    w->grabWindow().save(QStringLiteral(CORVANE_SCREENSHOT_DIR "/") + name +
+                         QStringLiteral(".png"));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/base.h"
+
+#include <QList>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class Network;
+
+// Loads the real main window (qrc:/main.qml) with the real context objects, as the executable
+// does. What would leave the test is caught, not faked: addresses opened through the desktop
+// land in openedUrls(), and the end of the application (Qt.quit) in quitRequests().
+class UiHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    // apiBase: the service stand-in's address; empty keeps the build's own (never reached).
+    explicit UiHost(const QString& apiBase = {}, QObject* parent = nullptr);
+    ~UiHost() override;
+
+    bool load();
+
+    Base& base() { return *m_base; }
+    Gui& gui() { return m_base->m_gui; }
+    Models& models() { return m_base->m_models; }
+    Prefs& prefs() { return m_base->m_prefs; }
+    Updater& updater() { return m_base->m_updater; }
+    QQmlApplicationEngine& engine() { return *m_engine; }
+
+    QQuickWindow* window() const;
+    // An object of the main window or of one of its secondary windows, by objectName.
+    QObject* find(const QString& objectName) const;
+    QQuickItem* item(const QString& objectName) const;
+    QQuickWindow* secondaryWindow(const QString& objectName) const;
+
+    // Calls a QML function of the main window (or of the object named) and returns its result.
+    QVariant call(const QString& function, const QVariantList& args = {});
+    QVariant callOn(const QString& objectName, const QString& function,
+                    const QVariantList& args = {});
+
+    // Runs fn in the network thread and waits for it.
+    void inNetworkThread(const std::function<void(Network*)>& fn);
+
+    // Tray messages raised since the last clear, as "title|text".
+    QStringList notifications() const { return m_notifications; }
+    void clearNotifications() { m_notifications.clear(); }
+
+    QList<QUrl> openedUrls() const { return m_openedUrls; }
+    int quitRequests() const { return m_quitRequests; }
+
+    // Saves what the window shows as <build folder>/screenshots/<name>.png for a person to see.
+    void grab(QQuickWindow* window, const QString& name) const;
+
+public slots:
+    void openUrl(const QUrl& url) { m_openedUrls.append(url); }
+
+private slots:
+    void recordNotification(const QString& title, const QString& text)
+    {
+        m_notifications.append(title + QLatin1Char('|') + text);
+    }
+
+private:
+    std::unique_ptr<Base> m_base;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QStringList m_notifications;
+    QList<QUrl> m_openedUrls;
+    int m_quitRequests = 0;
+};

@@ -1,0 +1,6 @@
+import QtQuick
+
+// Placeholder: the splash screen is not drawn yet.
+Item {
+    id: root
+}
