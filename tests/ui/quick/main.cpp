@@ -1,0 +1,40 @@
+#include "core/base.h"
+#include "core/metatypes.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QtQuickTest>
+
+#include <memory>
+
+// Components tested by themselves, each test file with its own Global { id: global }, against the
+// real context objects of the back end.
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        registerCrossThreadMetaTypes();
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        qputenv("XDG_SESSION_TYPE", "x11");
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        m_base = std::make_unique<Base>();
+        m_base->registerQmlTypes(engine->rootContext());
+        engine->rootContext()->setContextProperty(QStringLiteral("Base"), m_base.get());
+    }
+
+    void cleanupTestCase() { m_base.reset(); }
+
+private:
+    std::unique_ptr<Base> m_base;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_components, Setup)
+
+#include "main.moc"
