@@ -68,6 +68,8 @@ Window {
     }
 
     function endApplication() {
+        if (isQuitting)
+            return
         isQuitting = true
         root.close()
         Qt.quit()
@@ -268,6 +270,7 @@ Window {
 
     Global {
         id: global
+        objectName: "global"
         onSignalCoeffChanged: viewProject.closeMenu()
     }
 
