@@ -119,6 +119,9 @@ Window {
         if (wasVisible)
             root.hide()
         viewMode = 1
+        // The new size first: a window manager may place a window anew when it is resized after
+        // it was shown.
+        columnMain.forceLayout()
         let newX = Gui.screenX()
         let newY = Gui.screenY()
         const sizes = {}

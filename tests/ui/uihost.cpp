@@ -13,7 +13,12 @@ UiHost::UiHost(const QString& apiBase, QObject* parent)
     , m_base(std::make_unique<Base>())
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Once per process: the style cannot change after the first document has loaded.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    Q_UNUSED(styled);
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
 
