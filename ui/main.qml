@@ -41,7 +41,7 @@ Window {
     signal notificationShown(string title, string text)
 
     function showNotification(title, text, quiet) {
-        sysTray.showMessage(title, text)
+        sysTray.showMessage(title, Gui.trayMessageText(text))
         notificationShown(title, text)
     }
 

@@ -584,8 +584,13 @@ void TestMainWindow::offlineNoticeAndStrip()
     // The service's host cannot be found: the next request fails, the notice opens centred.
     const QString nowhere = QStringLiteral("https://nowhere.invalid/api/v1/");
     host.inNetworkThread([nowhere](Network* n) { n->setApiBaseUrls(nowhere, nowhere); });
-    host.base().apiUpdateAll();
-    QTRY_VERIFY_WITH_TIMEOUT(host.base().isOffline(), 10000);
+    // (The refresh right after sign-in holds back another one for a few seconds.)
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            host.base().apiUpdateAll();
+            return host.base().isOffline();
+        },
+        15000));
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->position(),
              QPoint(960 - notice->width() / 2, int(540 - notice->height() / 1.5)));
