@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import "../Components"
 
-// Placeholder: the question is not drawn yet; closing it keeps the production server.
+// Offered after a sign-in that the service marks for testing: staging or production. The
+// choice stays in isStaged, which the main window reads when the window hides; every way of
+// closing but "Yes" keeps production.
 ComponentWindowFrame {
     id: root
 
@@ -12,6 +15,108 @@ ComponentWindowFrame {
         showCentered()
     }
 
+    // The main window acts on the hide; the window's own switch after it then changes nothing.
+    function answer(staged) {
+        isStaged = staged
+        close()
+        if (staged)
+            Base.isStaged = true
+    }
+
     width: Math.trunc(global.getSize(420))
     height: Math.trunc(global.getSize(240))
+    isMinimizeEnabled: true
+
+    Label {
+        id: lblHeader
+        objectName: "lblHeader"
+        anchors.top: parent.top
+        anchors.topMargin: global.getSize(50)
+        anchors.horizontalCenter: parent.horizontalCenter
+        horizontalAlignment: Text.AlignHCenter
+        text: qsTr("Switch to Staging?")
+        color: global.colorGrey
+        font.family: "Corvane Sans"
+        font.styleName: "Regular"
+        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+    }
+
+    Label {
+        id: lblQuestion
+        objectName: "lblQuestion"
+        anchors.top: parent.top
+        anchors.topMargin: global.getSize(100)
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: global.getSize(360)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: qsTr("Do you want to use staging server instead of production?")
+        color: global.colorGrey
+        font.family: "Corvane Sans"
+        font.styleName: "Regular"
+        font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+    }
+
+    Row {
+        anchors.top: parent.top
+        anchors.topMargin: global.getSize(170)
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: global.getSize(24)
+
+        Rectangle {
+            id: btnYes
+            objectName: "btnYes"
+            width: global.getSize(100)
+            height: global.getSize(45)
+            radius: global.getSize(10)
+            color: "transparent"
+            border.width: global.getSize(2)
+            border.color: maYes.containsMouse ? global.colorGreen : global.colorGrey
+
+            Label {
+                anchors.centerIn: parent
+                text: qsTr("Yes")
+                color: btnYes.border.color
+                font.family: "Corvane Sans"
+                font.styleName: "Regular"
+                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
+            }
+
+            MouseArea {
+                id: maYes
+                objectName: "maYes"
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: root.answer(true)
+            }
+        }
+
+        Rectangle {
+            id: btnNo
+            objectName: "btnNo"
+            width: global.getSize(100)
+            height: global.getSize(45)
+            radius: global.getSize(10)
+            color: "transparent"
+            border.width: global.getSize(2)
+            border.color: maNo.containsMouse ? global.colorGreen : global.colorGrey
+
+            Label {
+                anchors.centerIn: parent
+                text: qsTr("No")
+                color: btnNo.border.color
+                font.family: "Corvane Sans"
+                font.styleName: "Regular"
+                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
+            }
+
+            MouseArea {
+                id: maNo
+                objectName: "maNo"
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: root.answer(false)
+            }
+        }
+    }
 }
