@@ -88,6 +88,7 @@ private slots:
     void sharesNeverExceedAHundred_data();
     void sharesNeverExceedAHundred();
     void shortIntervalHasNoRecord();
+    void inputWhileTheRecordIsBuiltCountsForTheNextInterval();
     void applicationTimes();
     void recordMembersAndTheirTypes();
     void acceptedScreenshotsBelongToTheOpenInterval();
@@ -159,6 +160,35 @@ void TestActivityRecord::shortIntervalHasNoRecord()
     int count = -1;
     QVERIFY(activity.dumpActivityData(count).isEmpty());
     QCOMPARE(count, 9);
+}
+
+// The record takes the interval's input counts and starts them again in one step: input that
+// comes while the record is built and sent belongs to the next interval instead of being lost.
+void TestActivityRecord::inputWhileTheRecordIsBuiltCountsForTheNextInterval()
+{
+    TestClock clock(cStart);
+    TrackingActivity activity;
+    activity.initNewInterval();
+    stepTo(activity, clock, 600, [&](int second) {
+        if (second < 300)
+            activity.updateKeyboardActivity();
+    });
+    int count = 0;
+    QCOMPARE(activity.dumpActivityData(count).value("keyboard_activity").toInt(), 50);
+
+    activity.updateKeyboardActivity();
+    activity.updateMouseActivity();
+    activity.initNewInterval();
+    QCOMPARE(activity.inputCounts().input, 1);
+    QCOMPARE(activity.inputCounts().keyboard, 1);
+    QCOMPARE(activity.inputCounts().mouse, 1);
+
+    stepTo(activity, clock, 20);
+    const QJsonObject next = activity.dumpActivityData(count);
+    QCOMPARE(count, 20);
+    QCOMPARE(next.value("activity").toInt(), 5);
+    QCOMPARE(next.value("keyboard_activity").toInt(), 5);
+    QCOMPARE(next.value("mouse_activity").toInt(), 5);
 }
 
 void TestActivityRecord::applicationTimes()
