@@ -9,6 +9,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
@@ -65,6 +66,7 @@ private slots:
     void mirrorsAnnounceEveryUpdate();
     void startUpAnswersStoreWithoutAnnouncing();
     void runningTaskCarriesItsTeam();
+    void resumedTaskGetsItsTeamFromTheTaskList();
     void organizationChangeInvalidatesOnlyARunningTask();
 
     void signInWaitRefusesLocally_data();
@@ -319,6 +321,51 @@ void TestBase::runningTaskCarriesItsTeam()
     QCOMPARE(windowSpy.at(1).at(0).value<Defines::Window>(),
              Defines::Window::WindowNotificationTimer);
     QCOMPARE(windowSpy.at(1).at(1).toInt(), 0);
+}
+
+// A task resumed at start runs before the task list is known; its team follows as soon as a
+// list names it, and is sent again only when it changes.
+void TestBase::resumedTaskGetsItsTeamFromTheTaskList()
+{
+    Base base;
+    QSignalSpy teamSpy(&base, &Base::sig_set_team_id);
+    Network* n = network(base);
+    ScreenMonitor* m = monitor(base);
+    const auto sendTasks = [n](int teamOfTask9) {
+        const QList<QJsonObject> tasks{
+            QJsonObject{{QStringLiteral("id"), 8}, {QStringLiteral("team_id"), 3}},
+            QJsonObject{{QStringLiteral("id"), 9}, {QStringLiteral("team_id"), teamOfTask9}}};
+        inThreadOf(n, [n, tasks]() {
+            emit n->updateTaskList(tasks);
+            emit n->updateTaskListSt();
+        });
+    };
+    const auto teams = [&teamSpy] {
+        QList<int> out;
+        for (const QList<QVariant>& arguments : std::as_const(teamSpy))
+            out.append(arguments.at(0).toInt());
+        return out;
+    };
+
+    inThreadOf(m, [m]() { emit m->sig_runningTaskId(9); });
+    QTRY_COMPARE(base.runningTaskId(), 9);
+    QCOMPARE(teams(), QList<int>{0});
+
+    sendTasks(4);
+    QTRY_COMPARE(teams(), (QList<int>{0, 4}));
+    // The same team again: nothing to send.
+    sendTasks(4);
+    sendTasks(6);
+    QTRY_COMPARE(teams(), (QList<int>{0, 4, 6}));
+    QCOMPARE(models(base).taskIdToTeamId(9), 6);
+
+    // Nothing runs: a list sends no team.
+    inThreadOf(m, [m]() { emit m->runningTaskIdChanged(0); });
+    QTRY_COMPARE(base.runningTaskId(), 0);
+    sendTasks(7);
+    QTRY_COMPARE(models(base).taskIdToTeamId(9), 7);
+    QCoreApplication::processEvents();
+    QCOMPARE(teams(), (QList<int>{0, 4, 6, 0}));
 }
 
 void TestBase::organizationChangeInvalidatesOnlyARunningTask()
