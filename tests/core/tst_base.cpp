@@ -81,6 +81,7 @@ private slots:
     void runSendsStoredCredentials_data();
     void runSendsStoredCredentials();
     void runDoesNotResumeOutsideX11();
+    void runAsksInOrderWithTheStoredState();
 
     void shutDownWhileTheMonitorAsks();
 };
@@ -571,6 +572,46 @@ void TestBase::runDoesNotResumeOutsideX11()
         // Still recorded, to be resumed in a supported session.
         QCOMPARE(prefs(base).getRunningTaskId(), 14);
     }
+}
+
+// Every request of the start, in order, each with the stored value it must carry: two values
+// of the same type in the wrong place would pass any looser check.
+void TestBase::runAsksInOrderWithTheStoredState()
+{
+    writePreferences({{QStringLiteral("UserId"), 42},
+                      {QStringLiteral("PublicKey"), QByteArray("PEM-KEY")},
+                      {QStringLiteral("ShowNotificationProjectTask"), 0},
+                      {QStringLiteral("estimatedTime"), QStringLiteral("5:1000|6:2000")},
+                      {QStringLiteral("trackedTime"), QStringLiteral("5:400")},
+                      {QStringLiteral("LastWorkDate"),
+                       QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))},
+                      {QStringLiteral("WorkTimeData"), QStringLiteral("5:60|6:30")},
+                      {QStringLiteral("LastRunningTask"), 14},
+                      {QStringLiteral("LastTask"), 15},
+                      {QStringLiteral("UseCamera"), 1},
+                      {QStringLiteral("SelectedCamera"), QStringLiteral("Front")}});
+    QVERIFY(SecretStore::writeToken(QStringLiteral("t-42")));
+
+    Base base;
+    SignalLog recorder;
+    recorder.watch(&base, &Base::sig_setCredentials, QStringLiteral("credentials"));
+    recorder.watch(&base, &Base::sig_set_pub_key, QStringLiteral("key"));
+    recorder.watch(&base, &Base::sig_get_task_status, QStringLiteral("statuses"));
+    recorder.watch(&base, &Base::sig_get_is_online, QStringLiteral("online"));
+    recorder.watch(&base, &Base::sig_get_staged, QStringLiteral("staged"));
+    recorder.watch(&base, &Base::sig_set_task_notification, QStringLiteral("notification"));
+    recorder.watch(&base, &Base::sig_after_start_thr, QStringLiteral("restore"));
+    recorder.watch(&base, &Base::sig_getPermissions, QStringLiteral("permissions"));
+    recorder.watch(&base, &Base::sig_get_runningTaskId, QStringLiteral("running"));
+    recorder.watch(&base, &Base::sig_get_totalCurrentTaskTime, QStringLiteral("time"));
+    recorder.watch(&base, &Base::sig_get_is_idle, QStringLiteral("idle"));
+    base.run();
+
+    QCOMPARE(recorder.events(),
+             (QStringList{"credentials(42,t-42)", "key(<7 bytes>)", "statuses", "online", "staged",
+                          "notification(false)",
+                          "restore(5:1000|6:2000,5:400,true,5:60|6:30,14,15,true,Front)",
+                          "permissions", "running", "time", "idle"}));
 }
 
 void TestBase::shutDownWhileTheMonitorAsks()
