@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtTest>
 
@@ -81,6 +82,8 @@ private slots:
     void stalledUploadStaysQueued();
     void slowVerdictsRefreshOnlyOnChange_data();
     void slowVerdictsRefreshOnlyOnChange();
+    void standInAnswersOnlyTheServicesVerbs_data();
+    void standInAnswersOnlyTheServicesVerbs();
 
 private:
     void restartNetwork(const Network::Intervals& intervals);
@@ -954,6 +957,41 @@ void TestNetwork::slowVerdictsRefreshOnlyOnChange()
     m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
     waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
     QCOMPARE(requestsTo(check).size(), verdicts.size());
+}
+
+void TestNetwork::standInAnswersOnlyTheServicesVerbs_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("apiPath");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("list read with POST") << QByteArray("POST") << "screenmonitor/task/list" << 405;
+    QTest::newRow("create with GET") << QByteArray("GET") << "screenmonitor/task/create" << 405;
+    QTest::newRow("edit with DELETE")
+        << QByteArray("DELETE") << "screenmonitor/task/edit/101" << 405;
+    QTest::newRow("delete with POST")
+        << QByteArray("POST") << "screenmonitor/task/delete/101" << 405;
+    QTest::newRow("sign-in with GET") << QByteArray("GET") << "screenmonitor/user/login" << 405;
+    QTest::newRow("upload with GET") << QByteArray("GET") << "screenmonitor/add" << 405;
+    QTest::newRow("unknown path") << QByteArray("GET") << "screenmonitor/no/such" << 404;
+    QTest::newRow("right verb, no token") << QByteArray("GET") << "screenmonitor/task/list" << 401;
+    QTest::newRow("statuses need no token")
+        << QByteArray("GET") << "screenmonitor/task/getallTaskstatus" << 200;
+}
+
+// The stand-in refuses a request with another verb than the service's, so a request sent
+// with the wrong one fails here as it would there.
+void TestNetwork::standInAnswersOnlyTheServicesVerbs()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, apiPath);
+    QFETCH(int, status);
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(m_standIn->apiBase() + apiPath));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, verb, "{}"));
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)
