@@ -89,6 +89,8 @@ private:
     void restartNetwork(const Network::Intervals& intervals);
     void signIn(NetworkFixture& fixture);
     void waitForRequest(const QString& apiPath);
+    // Runs action and waits until the network has handled the reply of the kind it sends.
+    template<typename F> void handleReplyOf(int kind, F action);
     QList<TestRequest> requestsTo(const QString& apiPath) const;
 
     std::unique_ptr<ServiceStandIn> m_standIn;
@@ -136,6 +138,13 @@ QList<TestRequest> TestNetwork::requestsTo(const QString& apiPath) const
 void TestNetwork::waitForRequest(const QString& apiPath)
 {
     QTRY_VERIFY(!requestsTo(apiPath).isEmpty());
+}
+
+template<typename F> void TestNetwork::handleReplyOf(int kind, F action)
+{
+    const int before = m_fixture->handledReplies(kind);
+    m_fixture->call(action);
+    QTRY_COMPARE(m_fixture->handledReplies(kind), before + 1);
 }
 
 // Signs in and waits until the burst that follows (verdict, refresh, update check) is over.
@@ -402,12 +411,8 @@ void TestNetwork::userTrackerBody()
     log.watch(n, &Network::signalWindowRejectedWeeklyTimeLimit, QStringLiteral("weekly"));
     log.watch(n, &Network::signalWindowUserNotVerified, QStringLiteral("notVerified"));
     log.watch(n, &Network::isOfflineChanged, QStringLiteral("offline"));
-    m_fixture->call([](Network* n) { n->checkDisabledUser(); });
-    waitForRequest(QStringLiteral("screenmonitor/userTracker"));
-    // The reply is handled once the failure line or the next reply of this connection is in.
-    m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
-    waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
-    QTRY_COMPARE(log.events(), expected);
+    handleReplyOf(21, [](Network* n) { n->checkDisabledUser(); });
+    QCOMPARE(log.events(), expected);
     if (!expected.isEmpty() && expected.first() == QLatin1String("disable(true)")) {
         // The notice comes back when the member tries again.
         log.clear();
@@ -467,41 +472,42 @@ void TestNetwork::timezoneText()
 void TestNetwork::listReplies_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<Action>("action");
     QTest::addColumn<QStringList>("expected");
 
     const Action today([](Network* n) { n->getTodayTrackedTask(); });
     QTest::newRow("today's times")
-        << "screenmonitor/getTodayTrackedTask"
+        << "screenmonitor/getTodayTrackedTask" << 15
         << QByteArray(R"({"todayTime":"3600","tasks":[{"task":{"id":4},"time":1000},)"
                       R"({"task":{"id":0},"time":50}]})")
         << today << QStringList{"today(-1:2600|4:1000)"};
     QTest::newRow("today as a number")
-        << "screenmonitor/getTodayTrackedTask" << QByteArray(R"({"todayTime":3600})") << today
+        << "screenmonitor/getTodayTrackedTask" << 15 << QByteArray(R"({"todayTime":3600})") << today
         << QStringList{"today(-1:0)"};
     const Action clock([](Network* n) { n->onCheckSystemTime(0); });
     const QByteArray now = QByteArray::number(QDateTime::currentSecsSinceEpoch());
     QTest::newRow("clock far behind")
-        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":"12"}})")
+        << "screenmonitor/getCurrentTime" << 7 << QByteArray(R"({"success":{"currentTime":"12"}})")
         << clock << QStringList{"incorrectTime"};
     QTest::newRow("clock in 64 bits")
-        << "screenmonitor/getCurrentTime"
+        << "screenmonitor/getCurrentTime" << 7
         << QByteArray(R"({"success":{"currentTime":)" + QByteArray::number(4294967296LL + 5) + "}}")
         << clock << QStringList{"incorrectTime"};
-    QTest::newRow("clock right") << "screenmonitor/getCurrentTime"
+    QTest::newRow("clock right") << "screenmonitor/getCurrentTime" << 7
                                  << QByteArray(R"({"currentTime":)" + now + "}") << clock
                                  << QStringList{};
     const Action budget([](Network* n) { n->checkBudgetProject(3); });
-    QTest::newRow("budget spent") << "screenmonitor/getProjectBudget/3"
+    QTest::newRow("budget spent") << "screenmonitor/getProjectBudget/3" << 22
                                   << QByteArray(R"({"timeTracking":"disable","message":"spent"})")
                                   << budget << QStringList{"disable(true)", "budget(spent)"};
     QTest::newRow("budget without verdict")
-        << "screenmonitor/getProjectBudget/3" << QByteArray(R"({"success":{}})") << budget
+        << "screenmonitor/getProjectBudget/3" << 22 << QByteArray(R"({"success":{}})") << budget
         << QStringList{};
     const Action update([](Network* n) { n->checkUpdate(false); });
     QTest::newRow("update without url")
-        << "tracker/download/checkUpdate" << QByteArray(R"({"success":{}})") << update
+        << "tracker/download/checkUpdate" << 23 << QByteArray(R"({"success":{}})") << update
         << QStringList{"window(WindowUpdate)", "newUpdate()",
                        "saveDate(" + QDate::currentDate().toString("yyyyMMdd") + ")"};
 }
@@ -509,6 +515,7 @@ void TestNetwork::listReplies_data()
 void TestNetwork::listReplies()
 {
     QFETCH(QString, path);
+    QFETCH(int, kind);
     QFETCH(QByteArray, body);
     QFETCH(Action, action);
     QFETCH(QStringList, expected);
@@ -522,12 +529,8 @@ void TestNetwork::listReplies()
     log.watch(n, &Network::signalOpenWindow, QStringLiteral("window"));
     log.watch(n, &Network::signalNewUpdate, QStringLiteral("newUpdate"));
     log.watch(n, &Network::saveLatestUpdateCheckDate, QStringLiteral("saveDate"));
-    m_fixture->call(action);
-    waitForRequest(path);
-    // A later reply over the same single route marks that this one has been handled.
-    m_fixture->call([](Network* n) { n->onGetallTaskstatus(); });
-    waitForRequest(QStringLiteral("screenmonitor/task/getallTaskstatus"));
-    QTRY_COMPARE(log.events(), expected);
+    handleReplyOf(kind, action);
+    QCOMPARE(log.events(), expected);
 }
 
 void TestNetwork::offlineStateAndRescan()
