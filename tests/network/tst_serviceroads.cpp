@@ -66,6 +66,7 @@ void TestServiceRoads::initTestCase()
 void TestServiceRoads::secretsStayOutOfLogAndPreferences()
 {
     ServiceStandIn standIn(TestPki::localServerIdentity());
+    QList<QByteArray> sessionKeys;
     {
         Base base;
         const QString api = standIn.apiBase();
@@ -77,15 +78,35 @@ void TestServiceRoads::secretsStayOutOfLogAndPreferences()
         QTRY_VERIFY(
             !TestEnv::readAll(AppData::folder() + QStringLiteral("/preferences.ini")).isEmpty());
         QTRY_VERIFY(!base.lastUpdatedDate().isEmpty());
+        // Uploads, each sealed with a key of its own.
+        inNetworkThread(base, [](Network* n) {
+            n->onSendScreenshot(
+                QJsonObject{{QStringLiteral("screenshot_url"), QStringLiteral("x")}});
+            n->on_send_photo(QJsonObject{{QStringLiteral("screenshot_url"), QStringLiteral("y")}});
+        });
+        QTRY_COMPARE(standIn.uploads().size(), 2);
+        for (const ReceivedUpload& upload : standIn.uploads()) {
+            QVERIFY2(upload.envelope.ok, qPrintable(upload.envelope.problem));
+            sessionKeys.append(upload.envelope.sessionKey);
+        }
         qDebug() << "signed in";
     }
     const QString log = TestEnv::logText();
     const QString prefs = TestEnv::readAll(AppData::folder() + QStringLiteral("/preferences.ini"));
     QVERIFY(log.contains(QStringLiteral("signed in")));
-    for (const QString& secret : {standIn.password(), standIn.token(),
-                                  QString::fromUtf8(standIn.keys().privatePem).mid(40, 40)}) {
-        QVERIFY2(!log.contains(secret), "a secret reached the log");
-        QVERIFY2(!prefs.contains(secret), "a secret reached the preferences file");
+    // What the tracker holds: the password typed, the token it got, and the envelopes' keys and
+    // IVs, in the forms a careless line would write them.
+    QStringList secrets{standIn.password(), standIn.token()};
+    for (const QByteArray& material : std::as_const(sessionKeys)) {
+        for (const QByteArray& part : {material.left(32), material.mid(32)}) {
+            secrets.append(QString::fromLatin1(part.toHex()));
+            secrets.append(QString::fromLatin1(part.toBase64()));
+        }
+    }
+    for (const QString& secret : std::as_const(secrets)) {
+        QVERIFY2(!log.contains(secret, Qt::CaseInsensitive), "a secret reached the log");
+        QVERIFY2(!prefs.contains(secret, Qt::CaseInsensitive),
+                 "a secret reached the preferences file");
     }
 }
 

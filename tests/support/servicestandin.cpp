@@ -503,6 +503,7 @@ OpenedEnvelope ServiceStandIn::openEnvelope(const QByteArray& text, const QByteA
         result.problem = QStringLiteral("key block does not hold 48 bytes");
         return result;
     }
+    result.sessionKey = QByteArray(reinterpret_cast<const char*>(material), 48);
 
     CipherContextPtr cipher(EVP_CIPHER_CTX_new());
     QByteArray body(result.ciphertextBytes + 16, Qt::Uninitialized);

@@ -17,6 +17,8 @@ struct OpenedEnvelope
     QString problem;
     int keyBlockBytes = 0;
     int ciphertextBytes = 0;
+    // The envelope's own AES key and IV, as its key block carried them.
+    QByteArray sessionKey;
     QByteArray body;
 };
 
