@@ -128,6 +128,14 @@ QJsonObject findById(const QJsonArray& records, int id)
     return {};
 }
 
+// A client as other records name it: its id and name.
+QJsonObject clientReference(const QJsonArray& clients, int id)
+{
+    const QJsonObject client = findById(clients, id);
+    return idName(client.value(QStringLiteral("id")).toInt(),
+                  client.value(QStringLiteral("name")).toString());
+}
+
 } // namespace
 
 ServiceStandIn::ServiceStandIn(const TestPki::ServerIdentity& identity, quint16 port,
@@ -162,7 +170,7 @@ ServiceStandIn::ServiceStandIn(const TestPki::ServerIdentity& identity, quint16 
             {QStringLiteral("project"), name},
             {QStringLiteral("key"), key},
             {QStringLiteral("description"), description},
-            {QStringLiteral("client_id"), findById(m_clients, clientId)},
+            {QStringLiteral("client_id"), clientReference(m_clients, clientId)},
             {QStringLiteral("team_id"), cOrganizationId},
         });
     }
@@ -386,16 +394,11 @@ void ServiceStandIn::applyChanges(QJsonObject& task, const QJsonObject& body) co
                         QString::number(task.value(QStringLiteral("id")).toInt()));
         // A task belongs to its project's client unless the request names one.
         if (!body.contains(QStringLiteral("client")))
-            task.insert(QStringLiteral("client"),
-                        project.value(QStringLiteral("client_id")).toObject());
+            task.insert(QStringLiteral("client"), project.value(QStringLiteral("client_id")));
     }
-    if (body.contains(QStringLiteral("client"))) {
-        const QJsonObject client =
-            findById(m_clients, body.value(QStringLiteral("client")).toInt());
+    if (body.contains(QStringLiteral("client")))
         task.insert(QStringLiteral("client"),
-                    idName(client.value(QStringLiteral("id")).toInt(),
-                           client.value(QStringLiteral("name")).toString()));
-    }
+                    clientReference(m_clients, body.value(QStringLiteral("client")).toInt()));
     if (body.contains(QStringLiteral("priority")))
         task.insert(QStringLiteral("priority"),
                     priorityObject(body.value(QStringLiteral("priority")).toInt()));
