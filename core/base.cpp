@@ -527,6 +527,16 @@ void Base::onUpdateCredentials(int userId, const QString& authToken)
 
 void Base::onUpdateTaskListSt()
 {
+    // A task resumed at start began before any task list was known; its team is found only
+    // now, and a list may also move a task to another team.
+    if (m_runningTaskId != 0) {
+        const int teamId = m_models.taskIdToTeamId(m_runningTaskId);
+        if (teamId != m_runningTaskTeamId) {
+            m_runningTaskTeamId = teamId;
+            emit sig_set_team_id(teamId);
+        }
+    }
+
     if (!m_firstTaskList)
         return;
     m_firstTaskList = false;
@@ -551,7 +561,8 @@ void Base::onRunningTaskIdChangedEx(int taskId)
 void Base::setRunningTaskId(int taskId)
 {
     m_runningTaskId = taskId;
-    emit sig_set_team_id(m_models.taskIdToTeamId(taskId));
+    m_runningTaskTeamId = m_models.taskIdToTeamId(taskId);
+    emit sig_set_team_id(m_runningTaskTeamId);
 }
 
 void Base::stopWorkers()

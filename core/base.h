@@ -214,6 +214,8 @@ private:
     QString m_currentDate;
     int m_selectedTaskId = 0;
     int m_runningTaskId = 0;
+    // The team last sent for the running task.
+    int m_runningTaskTeamId = 0;
     int m_activeTaskId = 0;
     QString m_totalCurrentTaskTime;
     QString m_totalStoppedSelectedTaskTime;

@@ -51,14 +51,15 @@ void customMessageHandler(QtMsgType type, const QMessageLogContext&, const QStri
     if (type != QtDebugMsg)
         return;
 
-    const QByteArray line = QDateTime::currentDateTimeUtc()
-                                .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz "))
-                                .toUtf8() +
-                            message.toUtf8() + '\n';
+    const QByteArray text = message.toUtf8() + '\n';
 
+    // The time is read under the lock, so the lines of all threads stand in time order.
     QMutexLocker locker(&logMutex);
     if (!m_logFile || !m_logFile->isOpen())
         return;
-    m_logFile->write(line);
+    m_logFile->write(QDateTime::currentDateTimeUtc()
+                         .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz "))
+                         .toUtf8());
+    m_logFile->write(text);
     m_logFile->flush();
 }

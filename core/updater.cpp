@@ -83,6 +83,8 @@ void Updater::setDownloadUrl(const QString& url)
         m_downloadUrl.clear();
         m_installerFileName.clear();
         qDebug() << "Updater: the update address does not name an installer";
+        // The user may have asked for this check; the update window must not keep waiting.
+        emit signalDownloadFailed();
         return;
     }
     const QString afterMarker = m_installerFileName.mid(

@@ -38,7 +38,8 @@ signals:
     void signalDownloadProgress(int progress);
     void signalQuitApplication();
     void signalSetOffline();
-    // The download or its verification failed; the update window leaves its progress state.
+    // The offer was refused, or the download or its verification failed; the update window
+    // leaves its waiting or progress state.
     void signalDownloadFailed();
 
 private slots:

@@ -5,17 +5,32 @@
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QSet>
 #include <QtDebug>
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect/face.hpp>
 
 #include <iostream>
+#include <mutex>
 
 namespace {
 
 // The camera needs a moment after switching on before its first frame is usable.
 constexpr int cWarmUpMs = 690;
+
+// Whether a model path fails for the first time in this run. The log is never rotated, so a
+// model that cannot be used is reported once, not at every photo.
+bool firstFailureOf(const QString& modelPath)
+{
+    static std::mutex mutex;
+    static QSet<QString> reported;
+    std::lock_guard lock(mutex);
+    if (reported.contains(modelPath))
+        return false;
+    reported.insert(modelPath);
+    return true;
+}
 
 } // namespace
 
@@ -56,7 +71,8 @@ bool detectFace(const cv::Mat& image, const QString& modelPath)
         return faces.rows > 0;
     } catch (const cv::Exception& error) {
         // A missing or unsuitable model only costs the face mark, never the photo.
-        qDebug() << "Face detection unavailable:" << error.what();
+        if (firstFailureOf(modelPath))
+            qDebug() << "Face detection unavailable:" << error.what();
         return false;
     }
 }
@@ -64,6 +80,7 @@ bool detectFace(const cv::Mat& image, const QString& modelPath)
 CameraHandler::CameraHandler(const QString& camera, QObject* parent)
     : QObject(parent)
     , m_cameraName(camera)
+    , m_captureTimer(this)
 {
     m_captureTimer.setSingleShot(true);
     m_captureTimer.setInterval(cWarmUpMs);

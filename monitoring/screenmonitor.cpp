@@ -210,6 +210,16 @@ void ScreenMonitor::finishIdle(bool userIsBack)
     emit runningTaskIdChangedEx(0);
 }
 
+void ScreenMonitor::dropIdle()
+{
+    if (!m_trackingActivity->isIdle() && !m_idleSeen)
+        return;
+    m_trackingActivity->setIdle(false);
+    m_idleSeen = false;
+    m_backFromIdle = false;
+    emit isIdleChanged(false);
+}
+
 void ScreenMonitor::sendTrackingActivity(int isRunning)
 {
     int count = 0;
@@ -237,8 +247,11 @@ void ScreenMonitor::stopMonitoring()
 {
     if (m_taskTimer)
         m_taskTimer->stop();
-    if (m_trackingActivity)
+    if (m_trackingActivity) {
         m_trackingActivity->stopTracking();
+        // An idle left set would refuse every later start.
+        dropIdle();
+    }
     const bool stopped = m_runningTaskId != 0;
     if (stopped) {
         m_prevRunningTaskId = m_runningTaskId;
@@ -338,12 +351,7 @@ void ScreenMonitor::toggleTaskTimer(bool forceStart, bool onQuit, bool checkDisa
         creditInterval();
         sendTrackingActivity(0);
         haltTracking();
-        if (activity->isIdle() || m_idleSeen) {
-            activity->setIdle(false);
-            m_idleSeen = false;
-            m_backFromIdle = false;
-            emit isIdleChanged(false);
-        }
+        dropIdle();
         m_prevRunningTaskId = m_runningTaskId;
         emit prevRunningTaskIdChanged(m_prevRunningTaskId);
         m_runningTaskId = 0;

@@ -118,6 +118,8 @@ signals:
 
 private:
     void finishIdle(bool userIsBack);
+    // Ends an idle period because tracking stopped, not because the user came back.
+    void dropIdle();
     // Ends the run's tick and input readers once its interval was credited or dropped.
     void haltTracking();
     void announceSelection();

@@ -164,16 +164,9 @@ QList<int> TrackingActivity::screenshotSeconds() const
 void TrackingActivity::initNewInterval()
 {
     const qint64 now = MonitorClock::secsSinceEpoch();
-    {
-        std::lock_guard lock(m_inputMutex);
-        m_input.secondIndex = 0;
-        m_input.inputSeconds = 0;
-        m_input.keyboardSeconds = 0;
-        m_input.mouseSeconds = 0;
-        m_input.lastKeyboardSecond = -1;
-        m_input.lastMouseSecond = -1;
-        m_input.currentTimeStamp = now;
-    }
+    // The input counts started again when the last record took them (or when tracking
+    // started); input since then belongs to this interval.
+    setCurrentTimeStamp(now);
     m_apps.clear();
     m_activeApp.clear();
     m_appStartIndex = 0;
@@ -198,6 +191,19 @@ void TrackingActivity::resetInterval()
     m_lastMinuteDigit = MonitorClock::now().time().minute() % 10;
     updateAppActivity(QString());
     updateUrlActivity(QString());
+}
+
+TrackingActivity::InputState TrackingActivity::takeInput()
+{
+    std::lock_guard lock(m_inputMutex);
+    const InputState taken = m_input;
+    m_input.secondIndex = 0;
+    m_input.inputSeconds = 0;
+    m_input.keyboardSeconds = 0;
+    m_input.mouseSeconds = 0;
+    m_input.lastKeyboardSecond = -1;
+    m_input.lastMouseSecond = -1;
+    return taken;
 }
 
 void TrackingActivity::markInput(bool keyboard)
@@ -298,11 +304,7 @@ QJsonObject TrackingActivity::dumpActivityData(int& count)
     updateUrlActivity(QString());
     const qint64 end = MonitorClock::secsSinceEpoch();
 
-    InputState input;
-    {
-        std::lock_guard lock(m_inputMutex);
-        input = m_input;
-    }
+    const InputState input = takeInput();
     if (input.secondIndex <= 9) {
         count = input.secondIndex;
         return {};

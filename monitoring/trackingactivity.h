@@ -136,6 +136,9 @@ private:
     };
     mutable std::mutex m_inputMutex;
     InputState m_input;
+    // The open interval's input counts, started again in the same step, so no input that
+    // comes meanwhile is lost.
+    InputState takeInput();
 
     int m_idleThreshold = 300;
     qint64 m_intervalStart = 0;

@@ -221,6 +221,8 @@ TrackingActivity::~TrackingActivity()
 
 void TrackingActivity::startTracking()
 {
+    // A run starts with no input; what an interval that was dropped had counted goes.
+    takeInput();
     initNewInterval();
 
     // Readers of earlier runs that have ended are released; those still inside their bounded

@@ -9,6 +9,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTimer>
 #include <QtTest>
@@ -65,6 +66,7 @@ private slots:
     void mirrorsAnnounceEveryUpdate();
     void startUpAnswersStoreWithoutAnnouncing();
     void runningTaskCarriesItsTeam();
+    void resumedTaskGetsItsTeamFromTheTaskList();
     void organizationChangeInvalidatesOnlyARunningTask();
 
     void signInWaitRefusesLocally_data();
@@ -79,6 +81,7 @@ private slots:
     void runSendsStoredCredentials_data();
     void runSendsStoredCredentials();
     void runDoesNotResumeOutsideX11();
+    void runAsksInOrderWithTheStoredState();
 
     void shutDownWhileTheMonitorAsks();
 };
@@ -321,6 +324,51 @@ void TestBase::runningTaskCarriesItsTeam()
     QCOMPARE(windowSpy.at(1).at(1).toInt(), 0);
 }
 
+// A task resumed at start runs before the task list is known; its team follows as soon as a
+// list names it, and is sent again only when it changes.
+void TestBase::resumedTaskGetsItsTeamFromTheTaskList()
+{
+    Base base;
+    QSignalSpy teamSpy(&base, &Base::sig_set_team_id);
+    Network* n = network(base);
+    ScreenMonitor* m = monitor(base);
+    const auto sendTasks = [n](int teamOfTask9) {
+        const QList<QJsonObject> tasks{
+            QJsonObject{{QStringLiteral("id"), 8}, {QStringLiteral("team_id"), 3}},
+            QJsonObject{{QStringLiteral("id"), 9}, {QStringLiteral("team_id"), teamOfTask9}}};
+        inThreadOf(n, [n, tasks]() {
+            emit n->updateTaskList(tasks);
+            emit n->updateTaskListSt();
+        });
+    };
+    const auto teams = [&teamSpy] {
+        QList<int> out;
+        for (const QList<QVariant>& arguments : std::as_const(teamSpy))
+            out.append(arguments.at(0).toInt());
+        return out;
+    };
+
+    inThreadOf(m, [m]() { emit m->sig_runningTaskId(9); });
+    QTRY_COMPARE(base.runningTaskId(), 9);
+    QCOMPARE(teams(), QList<int>{0});
+
+    sendTasks(4);
+    QTRY_COMPARE(teams(), (QList<int>{0, 4}));
+    // The same team again: nothing to send.
+    sendTasks(4);
+    sendTasks(6);
+    QTRY_COMPARE(teams(), (QList<int>{0, 4, 6}));
+    QCOMPARE(models(base).taskIdToTeamId(9), 6);
+
+    // Nothing runs: a list sends no team.
+    inThreadOf(m, [m]() { emit m->runningTaskIdChanged(0); });
+    QTRY_COMPARE(base.runningTaskId(), 0);
+    sendTasks(7);
+    QTRY_COMPARE(models(base).taskIdToTeamId(9), 7);
+    QCoreApplication::processEvents();
+    QCOMPARE(teams(), (QList<int>{0, 4, 6, 0}));
+}
+
 void TestBase::organizationChangeInvalidatesOnlyARunningTask()
 {
     Base base;
@@ -524,6 +572,46 @@ void TestBase::runDoesNotResumeOutsideX11()
         // Still recorded, to be resumed in a supported session.
         QCOMPARE(prefs(base).getRunningTaskId(), 14);
     }
+}
+
+// Every request of the start, in order, each with the stored value it must carry: two values
+// of the same type in the wrong place would pass any looser check.
+void TestBase::runAsksInOrderWithTheStoredState()
+{
+    writePreferences({{QStringLiteral("UserId"), 42},
+                      {QStringLiteral("PublicKey"), QByteArray("PEM-KEY")},
+                      {QStringLiteral("ShowNotificationProjectTask"), 0},
+                      {QStringLiteral("estimatedTime"), QStringLiteral("5:1000|6:2000")},
+                      {QStringLiteral("trackedTime"), QStringLiteral("5:400")},
+                      {QStringLiteral("LastWorkDate"),
+                       QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))},
+                      {QStringLiteral("WorkTimeData"), QStringLiteral("5:60|6:30")},
+                      {QStringLiteral("LastRunningTask"), 14},
+                      {QStringLiteral("LastTask"), 15},
+                      {QStringLiteral("UseCamera"), 1},
+                      {QStringLiteral("SelectedCamera"), QStringLiteral("Front")}});
+    QVERIFY(SecretStore::writeToken(QStringLiteral("t-42")));
+
+    Base base;
+    SignalLog recorder;
+    recorder.watch(&base, &Base::sig_setCredentials, QStringLiteral("credentials"));
+    recorder.watch(&base, &Base::sig_set_pub_key, QStringLiteral("key"));
+    recorder.watch(&base, &Base::sig_get_task_status, QStringLiteral("statuses"));
+    recorder.watch(&base, &Base::sig_get_is_online, QStringLiteral("online"));
+    recorder.watch(&base, &Base::sig_get_staged, QStringLiteral("staged"));
+    recorder.watch(&base, &Base::sig_set_task_notification, QStringLiteral("notification"));
+    recorder.watch(&base, &Base::sig_after_start_thr, QStringLiteral("restore"));
+    recorder.watch(&base, &Base::sig_getPermissions, QStringLiteral("permissions"));
+    recorder.watch(&base, &Base::sig_get_runningTaskId, QStringLiteral("running"));
+    recorder.watch(&base, &Base::sig_get_totalCurrentTaskTime, QStringLiteral("time"));
+    recorder.watch(&base, &Base::sig_get_is_idle, QStringLiteral("idle"));
+    base.run();
+
+    QCOMPARE(recorder.events(),
+             (QStringList{"credentials(42,t-42)", "key(<7 bytes>)", "statuses", "online", "staged",
+                          "notification(false)",
+                          "restore(5:1000|6:2000,5:400,true,5:60|6:30,14,15,true,Front)",
+                          "permissions", "running", "time", "idle"}));
 }
 
 void TestBase::shutDownWhileTheMonitorAsks()

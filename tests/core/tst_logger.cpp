@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 
@@ -34,6 +35,7 @@ private slots:
     void timeIsUtcWhateverTheZone();
     void multiLineMessageIsWrittenUnchanged();
     void concurrentThreadsWriteWholeLines();
+    void linesAreInTimeOrder();
     void brokenMainWindowEndsTheProcess();
 };
 
@@ -135,6 +137,43 @@ void TestLogger::concurrentThreadsWriteWholeLines()
         ++seen;
     }
     QCOMPARE(seen, threadCount * linesPerThread);
+}
+
+// A long message takes a while to prepare; lines another thread writes meanwhile must not end
+// up before it with later time stamps.
+void TestLogger::linesAreInTimeOrder()
+{
+    const qsizetype linesBefore = logLines().size();
+    std::atomic<bool> stop{false};
+    QThread* ticker = QThread::create([&stop]() {
+        while (!stop.load())
+            qDebug() << "ticker line";
+    });
+    ticker->start();
+    const QString longMessage(8 * 1024 * 1024, QLatin1Char('y'));
+    for (int i = 0; i < 5; ++i) {
+        QThread::msleep(5);
+        qDebug().noquote() << longMessage;
+    }
+    stop.store(true);
+    QVERIFY(ticker->wait(60000));
+    delete ticker;
+
+    QDateTime previous;
+    int longLines = 0;
+    const QStringList lines = logLines().mid(linesBefore);
+    for (const QString& line : lines) {
+        const QDateTime stamp =
+            QDateTime::fromString(line.left(23), QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz"));
+        QVERIFY2(stamp.isValid(), qPrintable(line.left(40)));
+        QVERIFY2(!previous.isValid() || previous <= stamp,
+                 qPrintable(previous.toString(Qt::ISODateWithMs) + QStringLiteral(" before ") +
+                            line.left(40)));
+        previous = stamp;
+        if (line.endsWith(QLatin1Char('y')))
+            ++longLines;
+    }
+    QCOMPARE(longLines, 5);
 }
 
 void TestLogger::brokenMainWindowEndsTheProcess()

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -176,6 +177,7 @@ private slots:
     void autostartEntryFollowsSwitch();
     void autostartEntryText_data();
     void autostartEntryText();
+    void autostartEntryRunsAnExecutable();
 
     void clearCacheRemovesFolderAndToken();
     void clearCacheKeepsUploadQueues();
@@ -488,6 +490,23 @@ void TestPrefs::autostartEntryText()
     QFETCH(QString, applicationDirPath);
     QFETCH(QByteArray, exec);
     QCOMPARE(Autostart::entryText(applicationDirPath), cEntryHead + exec);
+}
+
+// The desktop starts the entry's Exec target itself, not through a shell: the start script the
+// build places beside the tracker's folder must be an executable file.
+void TestPrefs::autostartEntryRunsAnExecutable()
+{
+    const QByteArray entry = Autostart::entryText(QStringLiteral(TRACKER_BIN_DIR));
+    QVERIFY(entry.contains("\nExec="));
+    QString target = QString::fromUtf8(entry.mid(entry.lastIndexOf("\nExec=") + 6));
+    if (target.startsWith(QLatin1Char('"'))) {
+        target = target.mid(1, target.size() - 2);
+        target.replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
+    }
+    const QFileInfo script(target);
+    QVERIFY2(script.isFile(), qPrintable(target));
+    QVERIFY2(script.isExecutable(), qPrintable(target));
+    QVERIFY(script.permissions().testFlag(QFileDevice::ExeOther));
 }
 
 void TestPrefs::clearCacheRemovesFolderAndToken()

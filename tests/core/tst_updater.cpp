@@ -229,13 +229,16 @@ void TestUpdater::setDownloadUrl()
 
     QCOMPARE(spies.noUpdate.count(), noUpdate ? 1 : 0);
     QCOMPARE(spies.newUpdate.count(), version.isNull() ? 0 : 1);
+    // A refused address ends the check the user may be waiting for, as a failure.
+    const bool refused = version.isNull() && !noUpdate;
+    QCOMPARE(spies.failed.count(), refused ? 1 : 0);
     if (!version.isNull()) {
         QCOMPARE(spies.newUpdate.at(0).at(0).toString(), version);
         return;
     }
     // Neither this address nor the earlier offer is left to download.
     updater.updateApp();
-    QCOMPARE(spies.failed.count(), 1);
+    QCOMPARE(spies.failed.count(), refused ? 2 : 1);
     QVERIFY(downloadedFiles().isEmpty());
 }
 

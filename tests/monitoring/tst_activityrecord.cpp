@@ -1,4 +1,5 @@
 #include "core/metatypes.h"
+#include "historydb.h"
 #include "monitoring/trackingactivity.h"
 #include "monitortestclock.h"
 
@@ -6,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
+#include <QMap>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,8 +90,10 @@ private slots:
     void sharesNeverExceedAHundred_data();
     void sharesNeverExceedAHundred();
     void shortIntervalHasNoRecord();
+    void inputWhileTheRecordIsBuiltCountsForTheNextInterval();
     void applicationTimes();
     void recordMembersAndTheirTypes();
+    void webPagesOfTheInterval();
     void acceptedScreenshotsBelongToTheOpenInterval();
     void screenshotSchedule();
     void screenshotUploads();
@@ -161,6 +165,35 @@ void TestActivityRecord::shortIntervalHasNoRecord()
     QCOMPARE(count, 9);
 }
 
+// The record takes the interval's input counts and starts them again in one step: input that
+// comes while the record is built and sent belongs to the next interval instead of being lost.
+void TestActivityRecord::inputWhileTheRecordIsBuiltCountsForTheNextInterval()
+{
+    TestClock clock(cStart);
+    TrackingActivity activity;
+    activity.initNewInterval();
+    stepTo(activity, clock, 600, [&](int second) {
+        if (second < 300)
+            activity.updateKeyboardActivity();
+    });
+    int count = 0;
+    QCOMPARE(activity.dumpActivityData(count).value("keyboard_activity").toInt(), 50);
+
+    activity.updateKeyboardActivity();
+    activity.updateMouseActivity();
+    activity.initNewInterval();
+    QCOMPARE(activity.inputCounts().input, 1);
+    QCOMPARE(activity.inputCounts().keyboard, 1);
+    QCOMPARE(activity.inputCounts().mouse, 1);
+
+    stepTo(activity, clock, 20);
+    const QJsonObject next = activity.dumpActivityData(count);
+    QCOMPARE(count, 20);
+    QCOMPARE(next.value("activity").toInt(), 5);
+    QCOMPARE(next.value("keyboard_activity").toInt(), 5);
+    QCOMPARE(next.value("mouse_activity").toInt(), 5);
+}
+
 void TestActivityRecord::applicationTimes()
 {
     TestClock clock(cStart);
@@ -217,6 +250,61 @@ void TestActivityRecord::recordMembersAndTheirTypes()
              QStringLiteral("https://files.example/1t.jpg"));
     QVERIFY(shot.value("screenshot_time").isDouble());
     QCOMPARE(shot.value("screenshot_time").toInteger(), 1765700000);
+}
+
+// Pages come from the browser's history: the newest visit is looked at every second, a page
+// seen in consecutive seconds is one visit, and the record lists every page of the interval
+// once, by address, with the time it had while a browser was active.
+void TestActivityRecord::webPagesOfTheInterval()
+{
+    TestClock clock(cStart);
+    TrackingActivity activity;
+    HistoryDb chrome(browser("chrome"));
+    const auto visit = [&chrome](const QString& url, qint64 usBefore) {
+        chrome.visit(url, usBefore);
+        // The history is read again only when its file changed, which the file's time shows to
+        // the millisecond.
+        QTest::qSleep(2);
+    };
+    visit("https://old.example/", 120 * 1000000LL); // before the interval
+    activity.initNewInterval();
+    stepTo(activity, clock, 600, [&](int second) {
+        if (second == 5 || second == 300)
+            visit("https://a.example/", 0);
+        if (second == 100)
+            visit("https://b.example/", 0);
+        if (second == 200) {
+            // Never the newest visit of a second: listed without time.
+            visit("https://c.example/", 500000);
+            visit("https://d.example/", 0);
+        }
+        // A browser active from second 50 to 150.
+        if (second == 50 || second == 150)
+            activity.updateBrowserIntervals(second == 50);
+    });
+
+    const QMap<QString, qint64> merged = activity.mergeTimeIntervals();
+    QCOMPARE(merged, (QMap<QString, qint64>{{"https://a.example/", 50},
+                                            {"https://b.example/", 50},
+                                            {"https://d.example/", 0}}));
+    int count = 0;
+    const QJsonArray urls = activity.dumpActivityData(count).value("urls").toArray();
+    QStringList listed;
+    for (const QJsonValue& value : urls) {
+        const QJsonObject page = value.toObject();
+        QCOMPARE(page.keys(), (QStringList{"time_spent", "title", "url"}));
+        QCOMPARE(page.value("title"), page.value("url"));
+        QVERIFY(page.value("time_spent").isDouble());
+        listed.append(page.value("url").toString() + QLatin1Char(' ') +
+                      QString::number(page.value("time_spent").toInteger()));
+    }
+    QCOMPARE(listed, (QStringList{"https://a.example/ 50", "https://b.example/ 50",
+                                  "https://c.example/ 0", "https://d.example/ 0"}));
+
+    // The next interval starts without pages.
+    activity.initNewInterval();
+    stepTo(activity, clock, 12);
+    QVERIFY(activity.dumpActivityData(count).value("urls").toArray().isEmpty());
 }
 
 void TestActivityRecord::acceptedScreenshotsBelongToTheOpenInterval()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +36,7 @@ private slots:
     void unknownCameraOpensNothing();
     void photoIsMarkedAndLabelled_data();
     void photoIsMarkedAndLabelled();
+    void missingModelIsLoggedOncePerPath();
     void photoUpload();
     void photosOffSendNothing();
 };
@@ -48,12 +50,19 @@ void TestCamera::unknownCameraOpensNothing()
     activity.set_is_use_camera(true);
     activity.prepare_camera(QStringLiteral("Integrated Camera"));
     activity.re_init_camera(QString());
+    const auto* handler = activity.findChild<CameraHandler*>();
+    QVERIFY(handler);
+    const auto* warmUp = handler->findChild<QTimer*>();
+    QVERIFY(warmUp);
     activity.initNewInterval();
-    // The screenshot moment triggers the camera, which has nothing to take a photo with.
+    // The screenshot moment triggers the camera, which has nothing to take a photo with: no
+    // capture is scheduled, so no attempt on a camera that is not there follows.
     while (activity.secondIndex() < 10) {
         clock.advance(1);
         activity.newUpdateStatus();
+        QVERIFY(!warmUp->isActive());
     }
+    QCOMPARE(activity.screenshotSeconds().constFirst(), 10);
     QCOMPARE(photos.count(), 0);
 }
 
@@ -92,6 +101,43 @@ void TestCamera::photoIsMarkedAndLabelled()
     QVERIFY(rowsHave(photo, 19, 32, [](QColor c) { return c.red() < 60 && c.green() < 60; }));
     QVERIFY(!rowsHave(photo, 40, 240, [](QColor c) { return c != QColor(Qt::white); }));
     QFile::remove(modelPath);
+}
+
+namespace {
+
+QtMessageHandler gPreviousHandler = nullptr;
+QStringList gMessages;
+
+void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    gMessages.append(message);
+    gPreviousHandler(type, context, message);
+}
+
+} // namespace
+
+// The log is never rotated: a model that cannot be used is reported once per model path, not
+// at every photo.
+void TestCamera::missingModelIsLoggedOncePerPath()
+{
+    gMessages.clear();
+    gPreviousHandler = qInstallMessageHandler(recordMessage);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(gPreviousHandler); });
+    const auto reports = [] {
+        return gMessages.filter(QStringLiteral("Face detection unavailable")).size();
+    };
+
+    const cv::Mat image(240, 320, CV_8UC3, cv::Scalar(255, 255, 255));
+    const QString missing = QDir::current().filePath(QStringLiteral("missing-model.onnx"));
+    for (int photo = 0; photo < 3; ++photo)
+        QVERIFY(!detectFace(image, missing));
+    QCOMPARE(reports(), 1);
+
+    const QString other = QDir::current().filePath(QStringLiteral("other-model.onnx"));
+    QVERIFY(!detectFace(image, other));
+    QVERIFY(!detectFace(image, missing));
+    QVERIFY(!detectFace(image, other));
+    QCOMPARE(reports(), 2);
 }
 
 void TestCamera::photoUpload()

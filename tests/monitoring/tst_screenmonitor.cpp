@@ -100,6 +100,7 @@ private slots:
     void resumeAtStart();
     void stopMonitoringDropsTheInterval_data();
     void stopMonitoringDropsTheInterval();
+    void stopMonitoringDuringIdleAllowsTheNextStart();
     void estimateNotices_data();
     void estimateNotices();
     void estimateRatio_data();
@@ -494,6 +495,29 @@ void TestScreenMonitor::stopMonitoringDropsTheInterval()
     QCOMPARE(active.count(), 1);
     QCOMPARE(worked.count(), 0);
     QCOMPARE(loop.records.count(), 0);
+}
+
+// Sign-out, new credentials, a task put on hold or another organization stop monitoring at any
+// moment, idle included; the next start must not be refused for an idle that has ended.
+void TestScreenMonitor::stopMonitoringDuringIdleAllowsTheNextStart()
+{
+    Loop loop(at(10, 0, 30));
+    QSignalSpy idle(&loop.monitor, &ScreenMonitor::isIdleChanged);
+    loop.start(5);
+    loop.tick(300);
+    QVERIFY(loop.monitor.getIsIdle());
+
+    loop.monitor.stopMonitoring();
+    QCOMPARE(loop.monitor.runningTaskId(), 0);
+    QVERIFY(!loop.monitor.getIsIdle());
+    QCOMPARE(idle.constLast().at(0).toBool(), false);
+
+    loop.start(6);
+    QCOMPARE(loop.monitor.runningTaskId(), 6);
+    // The new run starts its own idle count: no input for a while is not idle at once.
+    loop.tick();
+    QVERIFY(!loop.monitor.getIsIdle());
+    QCOMPARE(idle.constLast().at(0).toBool(), false);
 }
 
 void TestScreenMonitor::estimateNotices_data()

@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <ctime>
 #include <functional>
@@ -81,11 +84,23 @@ private slots:
     void stalledUploadStaysQueued();
     void slowVerdictsRefreshOnlyOnChange_data();
     void slowVerdictsRefreshOnlyOnChange();
+    void refreshReplies_data();
+    void refreshReplies();
+    void statusNamesFromTheService();
+    void taskReplies_data();
+    void taskReplies();
+    void stagingGoesToTheStagingService();
+    void standInAnswersOnlyTheServicesVerbs_data();
+    void standInAnswersOnlyTheServicesVerbs();
 
 private:
     void restartNetwork(const Network::Intervals& intervals);
     void signIn(NetworkFixture& fixture);
+    // Credentials without the verdict's refresh: the service answers the check with nothing.
+    void signInQuietly();
     void waitForRequest(const QString& apiPath);
+    // Runs action and waits until the network has handled the reply of the kind it sends.
+    template<typename F> void handleReplyOf(int kind, F action);
     QList<TestRequest> requestsTo(const QString& apiPath) const;
 
     std::unique_ptr<ServiceStandIn> m_standIn;
@@ -133,6 +148,13 @@ QList<TestRequest> TestNetwork::requestsTo(const QString& apiPath) const
 void TestNetwork::waitForRequest(const QString& apiPath)
 {
     QTRY_VERIFY(!requestsTo(apiPath).isEmpty());
+}
+
+template<typename F> void TestNetwork::handleReplyOf(int kind, F action)
+{
+    const int before = m_fixture->handledReplies(kind);
+    m_fixture->call(action);
+    QTRY_COMPARE(m_fixture->handledReplies(kind), before + 1);
 }
 
 // Signs in and waits until the burst that follows (verdict, refresh, update check) is over.
@@ -399,12 +421,8 @@ void TestNetwork::userTrackerBody()
     log.watch(n, &Network::signalWindowRejectedWeeklyTimeLimit, QStringLiteral("weekly"));
     log.watch(n, &Network::signalWindowUserNotVerified, QStringLiteral("notVerified"));
     log.watch(n, &Network::isOfflineChanged, QStringLiteral("offline"));
-    m_fixture->call([](Network* n) { n->checkDisabledUser(); });
-    waitForRequest(QStringLiteral("screenmonitor/userTracker"));
-    // The reply is handled once the failure line or the next reply of this connection is in.
-    m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
-    waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
-    QTRY_COMPARE(log.events(), expected);
+    handleReplyOf(21, [](Network* n) { n->checkDisabledUser(); });
+    QCOMPARE(log.events(), expected);
     if (!expected.isEmpty() && expected.first() == QLatin1String("disable(true)")) {
         // The notice comes back when the member tries again.
         log.clear();
@@ -464,59 +482,60 @@ void TestNetwork::timezoneText()
 void TestNetwork::listReplies_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<Action>("action");
     QTest::addColumn<QStringList>("expected");
 
     const Action today([](Network* n) { n->getTodayTrackedTask(); });
     QTest::newRow("today's times")
-        << "screenmonitor/getTodayTrackedTask"
+        << "screenmonitor/getTodayTrackedTask" << 15
         << QByteArray(R"({"todayTime":"3600","tasks":[{"task":{"id":4},"time":1000},)"
                       R"({"task":{"id":0},"time":50}]})")
         << today << QStringList{"today(-1:2600|4:1000)"};
     QTest::newRow("today as a number")
-        << "screenmonitor/getTodayTrackedTask" << QByteArray(R"({"todayTime":3600})") << today
+        << "screenmonitor/getTodayTrackedTask" << 15 << QByteArray(R"({"todayTime":3600})") << today
         << QStringList{"today(-1:0)"};
     const Action clock([](Network* n) { n->onCheckSystemTime(0); });
     const QByteArray now = QByteArray::number(QDateTime::currentSecsSinceEpoch());
     QTest::newRow("clock far behind")
-        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":12}})")
+        << "screenmonitor/getCurrentTime" << 7 << QByteArray(R"({"success":{"currentTime":12}})")
         << clock << QStringList{"incorrectTime"};
     // Without a whole-number time the check has failed: nothing is raised.
     QTest::newRow("clock as text")
-        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":"12"}})")
+        << "screenmonitor/getCurrentTime" << 7 << QByteArray(R"({"success":{"currentTime":"12"}})")
         << clock << QStringList{};
-    QTest::newRow("clock missing") << "screenmonitor/getCurrentTime"
+    QTest::newRow("clock missing") << "screenmonitor/getCurrentTime" << 7
                                    << QByteArray(R"({"success":{}})") << clock << QStringList{};
-    QTest::newRow("clock null") << "screenmonitor/getCurrentTime"
+    QTest::newRow("clock null") << "screenmonitor/getCurrentTime" << 7
                                 << QByteArray(R"({"success":{"currentTime":null}})") << clock
                                 << QStringList{};
     QTest::newRow("clock fractional")
-        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":12.5}})")
+        << "screenmonitor/getCurrentTime" << 7 << QByteArray(R"({"success":{"currentTime":12.5}})")
         << clock << QStringList{};
     QTest::newRow("clock out of range")
-        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":1e300}})")
+        << "screenmonitor/getCurrentTime" << 7 << QByteArray(R"({"success":{"currentTime":1e300}})")
         << clock << QStringList{};
     QTest::newRow("clock reply not an object")
-        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":[12]})") << clock
+        << "screenmonitor/getCurrentTime" << 7 << QByteArray(R"({"success":[12]})") << clock
         << QStringList{};
     QTest::newRow("clock in 64 bits")
-        << "screenmonitor/getCurrentTime"
+        << "screenmonitor/getCurrentTime" << 7
         << QByteArray(R"({"success":{"currentTime":)" + QByteArray::number(4294967296LL + 5) + "}}")
         << clock << QStringList{"incorrectTime"};
-    QTest::newRow("clock right") << "screenmonitor/getCurrentTime"
+    QTest::newRow("clock right") << "screenmonitor/getCurrentTime" << 7
                                  << QByteArray(R"({"currentTime":)" + now + "}") << clock
                                  << QStringList{};
     const Action budget([](Network* n) { n->checkBudgetProject(3); });
-    QTest::newRow("budget spent") << "screenmonitor/getProjectBudget/3"
+    QTest::newRow("budget spent") << "screenmonitor/getProjectBudget/3" << 22
                                   << QByteArray(R"({"timeTracking":"disable","message":"spent"})")
                                   << budget << QStringList{"disable(true)", "budget(spent)"};
     QTest::newRow("budget without verdict")
-        << "screenmonitor/getProjectBudget/3" << QByteArray(R"({"success":{}})") << budget
+        << "screenmonitor/getProjectBudget/3" << 22 << QByteArray(R"({"success":{}})") << budget
         << QStringList{};
     const Action update([](Network* n) { n->checkUpdate(false); });
     QTest::newRow("update without url")
-        << "tracker/download/checkUpdate" << QByteArray(R"({"success":{}})") << update
+        << "tracker/download/checkUpdate" << 23 << QByteArray(R"({"success":{}})") << update
         << QStringList{"window(WindowUpdate)", "newUpdate()",
                        "saveDate(" + QDate::currentDate().toString("yyyyMMdd") + ")"};
 }
@@ -524,6 +543,7 @@ void TestNetwork::listReplies_data()
 void TestNetwork::listReplies()
 {
     QFETCH(QString, path);
+    QFETCH(int, kind);
     QFETCH(QByteArray, body);
     QFETCH(Action, action);
     QFETCH(QStringList, expected);
@@ -537,12 +557,8 @@ void TestNetwork::listReplies()
     log.watch(n, &Network::signalOpenWindow, QStringLiteral("window"));
     log.watch(n, &Network::signalNewUpdate, QStringLiteral("newUpdate"));
     log.watch(n, &Network::saveLatestUpdateCheckDate, QStringLiteral("saveDate"));
-    m_fixture->call(action);
-    waitForRequest(path);
-    // A later reply over the same single route marks that this one has been handled.
-    m_fixture->call([](Network* n) { n->onGetallTaskstatus(); });
-    waitForRequest(QStringLiteral("screenmonitor/task/getallTaskstatus"));
-    QTRY_COMPARE(log.events(), expected);
+    handleReplyOf(kind, action);
+    QCOMPARE(log.events(), expected);
 }
 
 void TestNetwork::offlineStateAndRescan()
@@ -972,6 +988,380 @@ void TestNetwork::slowVerdictsRefreshOnlyOnChange()
     m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
     waitForRequest(QStringLiteral("screenmonitor/getCurrentTime"));
     QCOMPARE(requestsTo(check).size(), verdicts.size());
+}
+
+void TestNetwork::signInQuietly()
+{
+    m_standIn->server().setRoute(cApi + QStringLiteral("screenmonitor/userTracker"),
+                                 jsonReply(R"({"success":{}})"));
+    handleReplyOf(21, [token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
+}
+
+namespace {
+
+// The ids of a list, with the name where the record has one.
+QString listText(const QList<QJsonObject>& list)
+{
+    QStringList out;
+    for (const QJsonObject& record : list) {
+        QString text = QString::number(record.value(QStringLiteral("id")).toInt());
+        if (record.contains(QStringLiteral("name")))
+            text += QLatin1Char(':') + record.value(QStringLiteral("name")).toString();
+        out.append(text);
+    }
+    return out.join(QLatin1Char(','));
+}
+
+// What a refresh reports, each event as text, in the order the network emitted them.
+class RefreshLog
+{
+public:
+    explicit RefreshLog(Network* n)
+    {
+        const auto list = [this](const QString& name) {
+            return [this, name](const QList<QJsonObject>& records) {
+                events.append(name + QLatin1Char('(') + listText(records) + QLatin1Char(')'));
+            };
+        };
+        QObject::connect(n, &Network::updateTaskList, &m_context, list(QStringLiteral("tasks")));
+        QObject::connect(n, &Network::updateProjectList, &m_context,
+                         list(QStringLiteral("projects")));
+        QObject::connect(n, &Network::updateClientsList, &m_context,
+                         list(QStringLiteral("clients")));
+        QObject::connect(n, &Network::updateMembership, &m_context,
+                         list(QStringLiteral("members")));
+        QObject::connect(n, &Network::updateOrganizationList, &m_context,
+                         list(QStringLiteral("organizations")));
+        QObject::connect(n, &Network::updateOrganization, &m_context,
+                         [this](int id, const QString& name) {
+                             events.append(QStringLiteral("organization(%1,%2)").arg(id).arg(name));
+                         });
+        QObject::connect(n, &Network::update_user_role, &m_context, [this](const QString& role) {
+            events.append(QStringLiteral("role(") + role + QLatin1Char(')'));
+        });
+        QObject::connect(n, &Network::lastUpdatedDateChanged, &m_context,
+                         [this](const QString& text) {
+                             events.append(text.isEmpty() ? QStringLiteral("lastUpdated()")
+                                                          : QStringLiteral("lastUpdated(set)"));
+                         });
+        QObject::connect(n, &Network::updateTaskListSt, &m_context,
+                         [this] { events.append(QStringLiteral("listSt")); });
+        QObject::connect(n, &Network::updateSettings, &m_context, [this](int timeout) {
+            events.append(QStringLiteral("settings(%1)").arg(timeout));
+        });
+        QObject::connect(n, &Network::signalUpdatedAnimation, &m_context,
+                         [this] { events.append(QStringLiteral("animation")); });
+    }
+
+    // The events whose names are listed.
+    QStringList named(const QStringList& names) const
+    {
+        QStringList out;
+        for (const QString& event : events) {
+            if (names.contains(event.section(QLatin1Char('('), 0, 0)))
+                out.append(event);
+        }
+        return out;
+    }
+
+    QStringList events;
+
+private:
+    QObject m_context;
+};
+
+} // namespace
+
+void TestNetwork::refreshReplies_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList taskNames{"tasks", "role", "lastUpdated", "listSt"};
+    QTest::newRow("task list: active and qa merged, role in lower case")
+        << "screenmonitor/task/list"
+        << QByteArray(
+               R"({"success":{"active":[{"id":1},5,{"id":2}],"qa":[{"id":3}],"role":"Owner"}})")
+        << taskNames
+        << QStringList{"lastUpdated()", "tasks(1,2,3)", "role(owner)", "lastUpdated(set)",
+                       "listSt"};
+    QTest::newRow("task list without arrays")
+        << "screenmonitor/task/list" << QByteArray(R"({"success":{"active":"x","role":"QA"}})")
+        << taskNames
+        << QStringList{"lastUpdated()", "tasks()", "role(qa)", "lastUpdated(set)", "listSt"};
+    QTest::newRow("task list that is not an object")
+        << "screenmonitor/task/list" << QByteArray(R"({"success":[{"id":1}]})") << taskNames
+        << QStringList{"lastUpdated()"};
+    QTest::newRow("organizations: duplicates and id 0 dropped")
+        << "screenmonitor/team/allteam"
+        << QByteArray(R"({"success":[{"id":5,"name":"x"},{"id":5,"name":"y"},{"id":0},)"
+                      R"({"name":"no id"},"z",{"id":7}]})")
+        << QStringList{"organizations"} << QStringList{"organizations(5:x,7)"};
+    QTest::newRow("current team") << "screenmonitor/team/currentteam"
+                                  << QByteArray(R"({"success":[{"id":4,"name":"Core"},{"id":9}]})")
+                                  << QStringList{"organization"}
+                                  << QStringList{"organization(4,Core)"};
+    QTest::newRow("current team empty")
+        << "screenmonitor/team/currentteam" << QByteArray(R"({"success":[]})")
+        << QStringList{"organization"} << QStringList{};
+    QTest::newRow("current team with id 0")
+        << "screenmonitor/team/currentteam" << QByteArray(R"({"success":[{"id":0,"name":"Z"}]})")
+        << QStringList{"organization"} << QStringList{};
+    QTest::newRow("current team not an array")
+        << "screenmonitor/team/currentteam" << QByteArray(R"({"success":{"id":4,"name":"Core"}})")
+        << QStringList{"organization"} << QStringList{};
+    QTest::newRow("clients: three lists merged")
+        << "screenmonitor/client/list"
+        << QByteArray(R"({"success":{"active":[{"id":1}],"archived":[{"id":2}],)"
+                      R"("qa":[{"id":3},"x"]}})")
+        << QStringList{"clients"} << QStringList{"clients(1,2,3)"};
+    QTest::newRow("members: three lists merged, then the animation")
+        << "screenmonitor/team/teamMember"
+        << QByteArray(R"({"success":{"archived":[{"id":2}],"qa":[{"id":3}],"active":[{"id":1}]}})")
+        << QStringList{"members", "animation"} << QStringList{"members(1,2,3)", "animation"};
+    QTest::newRow("projects: objects only")
+        << "screenmonitor/project/list" << QByteArray(R"({"success":[{"id":1},2,{"id":3}]})")
+        << QStringList{"projects"} << QStringList{"projects(1,3)"};
+    QTest::newRow("projects not an array")
+        << "screenmonitor/project/list" << QByteArray(R"({"success":{"id":1}})")
+        << QStringList{"projects"} << QStringList{};
+    const auto idle = [](const char* name, const QByteArray& value, const QString& expected) {
+        QTest::newRow(name) << "screenmonitor/getTrackerAppSettings"
+                            << QByteArray(R"({"success":{"idle_time_out":)" + value + "}}")
+                            << QStringList{"settings"} << QStringList{expected};
+    };
+    idle("idle timeout below the range", "100", "settings(300)");
+    idle("idle timeout above the range", "5000", "settings(3600)");
+    idle("idle timeout in the range", "450", "settings(450)");
+    idle("idle timeout 0", "0", "settings(0)");
+    idle("idle timeout negative", "-5", "settings(-5)");
+    QTest::newRow("idle timeout absent")
+        << "screenmonitor/getTrackerAppSettings" << QByteArray(R"({"success":{}})")
+        << QStringList{"settings"} << QStringList{"settings(0)"};
+}
+
+// One refresh with one reply scripted; the stand-in answers the others.
+void TestNetwork::refreshReplies()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+    signInQuietly();
+    m_standIn->server().setRoute(cApi + path, jsonReply(body));
+    RefreshLog log(m_fixture->network);
+
+    const QList<int> listKinds{13, 9, 8, 6, 10, 12, 14};
+    QList<int> before;
+    for (const int kind : listKinds)
+        before.append(m_fixture->handledReplies(kind));
+    m_fixture->call([](Network* n) { n->apiUpdateAll(); });
+    for (qsizetype i = 0; i < listKinds.size(); ++i)
+        QTRY_COMPARE(m_fixture->handledReplies(listKinds.at(i)), before.at(i) + 1);
+    QCOMPARE(log.named(names), expected);
+}
+
+// The status names come from the service; a completed task moves on from the id of its name.
+void TestNetwork::statusNamesFromTheService()
+{
+    const QString statuses = QStringLiteral("screenmonitor/task/getallTaskstatus");
+    m_standIn->server().setRoute(
+        cApi + statuses,
+        jsonReply(R"({"success":[{"id":1,"status":"Todo"},{"id":21,"status":"Todo"},)"
+                  R"({"id":2,"status":"QA Review"}]})"));
+    handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
+    // A later answer adds to the names known.
+    m_standIn->server().setRoute(cApi + statuses,
+                                 jsonReply(R"({"success":[{"id":4,"status":"Waiting"}]})"));
+    handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
+    signInQuietly();
+
+    const QList<std::pair<QString, QByteArray>> cases = {
+        {QStringLiteral("Todo"), R"({"status":22})"},
+        {QStringLiteral("QA Review"), R"({"status":1})"},
+        {QStringLiteral("Waiting"), R"({"status":2})"},
+    };
+    for (const auto& [name, sent] : cases) {
+        m_standIn->server().reset();
+        handleReplyOf(5, [name = name](Network* n) { n->apiCompleteTask(101, name); });
+        QCOMPARE(requestsTo(QStringLiteral("screenmonitor/task/edit/101")).size(), 1);
+        QCOMPARE(requestsTo(QStringLiteral("screenmonitor/task/edit/101")).first().body, sent);
+    }
+}
+
+void TestNetwork::taskReplies_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("notification");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("expected");
+
+    const Action create = [](Network* n) {
+        n->apiCreateNewTask(2, 0, 21, "Website", "Fix login", "5/Mar/2027", "Why");
+    };
+    QTest::newRow("create") << 3 << create << true << 200
+                            << QStringList{R"(notification(New task "Fix login" added to project )"
+                                           R"("Website"))",
+                                           "refresh"};
+    QTest::newRow("create, notifications off")
+        << 3 << create << false << 200 << QStringList{"refresh"};
+    QTest::newRow("create refused") << 3 << create << true << 500 << QStringList{};
+    QTest::newRow("complete") << 5 << Action([](Network* n) { n->apiCompleteTask(101, "Todo"); })
+                              << true << 200 << QStringList{"completed(101)", "refresh"};
+    QTest::newRow("edit") << 5 << Action([](Network* n) {
+        n->apiEditTask(101, 0, 0, 0, "", "", "", "", 22, 0);
+    }) << true << 200 << QStringList{"refresh"};
+    QTest::newRow("in progress") << 5 << Action([](Network* n) { n->onSetTaskInProgress(101); })
+                                 << true << 200 << QStringList{"refresh"};
+    QTest::newRow("delete") << 4 << Action([](Network* n) { n->apiDeleteTask(101); }) << true << 200
+                            << QStringList{"refresh"};
+    QTest::newRow("switch organization")
+        << 18 << Action([](Network* n) { n->setCurrentOrganization(1); }) << true << 200
+        << QStringList{"closeWindows", "refresh"};
+    QTest::newRow("switch refused")
+        << 18 << Action([](Network* n) { n->setCurrentOrganization(1); }) << true << 404
+        << QStringList{};
+}
+
+void TestNetwork::taskReplies()
+{
+    QFETCH(int, kind);
+    QFETCH(Action, action);
+    QFETCH(bool, notification);
+    QFETCH(int, status);
+    QFETCH(QStringList, expected);
+    Network::Intervals intervals;
+    intervals.refreshThrottleMs = 0;
+    restartNetwork(intervals);
+    handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
+    signInQuietly();
+    m_fixture->call([notification](Network* n) { n->set_task_notifcation(notification); });
+    if (status != 200) {
+        for (const QString& path : {QStringLiteral("screenmonitor/task/create"),
+                                    QStringLiteral("screenmonitor/team/switch/1")})
+            m_standIn->server().setRoute(cApi + path, jsonReply(R"({"success":{}})", status));
+    }
+
+    SignalLog log;
+    Network* n = m_fixture->network;
+    log.watch(n, &Network::signalShowNotification, QStringLiteral("notification"));
+    log.watch(n, &Network::signalTaskCompleted, QStringLiteral("completed"));
+    log.watch(n, &Network::siganlCloseWindows, QStringLiteral("closeWindows"));
+    log.watch(n, &Network::signalChangeUpdateStatus, QStringLiteral("status"));
+    QList<QList<QJsonObject>> taskLists;
+    QObject context;
+    connect(n, &Network::updateTaskList, &context,
+            [&taskLists](const QList<QJsonObject>& tasks) { taskLists.append(tasks); });
+    handleReplyOf(kind, action);
+    QStringList steps = log.events();
+    steps.replaceInStrings(QStringLiteral("status(true)"), QStringLiteral("refresh"));
+    steps.removeAll(QStringLiteral("status(false)"));
+    QCOMPARE(steps, expected);
+
+    // The refresh after a new task brings it back as the service stores it.
+    if (kind == 3 && status == 200) {
+        QTRY_COMPARE(taskLists.size(), 1);
+        const auto created = std::find_if(
+            taskLists.first().cbegin(), taskLists.first().cend(), [](const QJsonObject& task) {
+                return task.value(QStringLiteral("task_name")).toString() ==
+                       QLatin1String("Fix login");
+            });
+        QVERIFY(created != taskLists.first().cend());
+        QCOMPARE(created->value(QStringLiteral("project_id"))
+                     .toObject()
+                     .value(QStringLiteral("project"))
+                     .toString(),
+                 QStringLiteral("Website"));
+        QCOMPARE(created->value(QStringLiteral("due_date")).toString().section(' ', 0, 0),
+                 QStringLiteral("05/Mar/2027"));
+    }
+}
+
+// Production and staging are two services: a staged request goes to the staging one, and a
+// failed staging sign-in returns to production.
+void TestNetwork::stagingGoesToTheStagingService()
+{
+    ServiceStandIn staging(TestPki::localServerIdentity());
+    QVERIFY(staging.server().isListening());
+    m_fixture.reset();
+    m_fixture = std::make_unique<NetworkFixture>(*m_standIn, staging);
+    const QString statuses = QStringLiteral("/api/v1/screenmonitor/task/getallTaskstatus");
+    const auto sentTo = [&statuses](ServiceStandIn& service) {
+        int count = 0;
+        for (const TestRequest& request : service.server().requests())
+            count += request.path() == statuses ? 1 : 0;
+        return count;
+    };
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::isStagedChanged, QStringLiteral("staged"));
+    log.watch(m_fixture->network, &Network::updateCredentials, QStringLiteral("credentials"));
+
+    handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
+    QCOMPARE(sentTo(*m_standIn), 1);
+    QCOMPARE(sentTo(staging), 0);
+
+    m_fixture->call([](Network* n) { n->setIsStaged(true); });
+    handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
+    QCOMPARE(sentTo(*m_standIn), 1);
+    QCOMPARE(sentTo(staging), 1);
+    handleReplyOf(20, [email = staging.email(), password = staging.password()](Network* n) {
+        n->userLogin(email, password, false);
+    });
+    QTRY_COMPARE(log.named(QStringLiteral("credentials")),
+                 QStringList{QStringLiteral("credentials(7,%1)").arg(staging.token())});
+    QCOMPARE(requestsTo(QStringLiteral("screenmonitor/user/login")).size(), 0);
+
+    // A staging sign-in that fails falls back to production.
+    m_fixture->call([](Network* n) { n->signOut(); });
+    m_fixture->call([](Network* n) { n->setIsStaged(true); });
+    QTRY_COMPARE(log.events().constLast(), QStringLiteral("staged(true)"));
+    log.clear();
+    handleReplyOf(20, [email = staging.email()](Network* n) {
+        n->userLogin(email, QStringLiteral("wrong"), false);
+    });
+    QCOMPARE(log.events(), QStringList{QStringLiteral("staged(false)")});
+    QVERIFY(!m_fixture->network->getIsStaged());
+    handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
+    QCOMPARE(sentTo(*m_standIn), 2);
+    QCOMPARE(sentTo(staging), 1);
+}
+
+void TestNetwork::standInAnswersOnlyTheServicesVerbs_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("apiPath");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("list read with POST") << QByteArray("POST") << "screenmonitor/task/list" << 405;
+    QTest::newRow("create with GET") << QByteArray("GET") << "screenmonitor/task/create" << 405;
+    QTest::newRow("edit with DELETE")
+        << QByteArray("DELETE") << "screenmonitor/task/edit/101" << 405;
+    QTest::newRow("delete with POST")
+        << QByteArray("POST") << "screenmonitor/task/delete/101" << 405;
+    QTest::newRow("sign-in with GET") << QByteArray("GET") << "screenmonitor/user/login" << 405;
+    QTest::newRow("upload with GET") << QByteArray("GET") << "screenmonitor/add" << 405;
+    QTest::newRow("unknown path") << QByteArray("GET") << "screenmonitor/no/such" << 404;
+    QTest::newRow("right verb, no token") << QByteArray("GET") << "screenmonitor/task/list" << 401;
+    QTest::newRow("statuses need no token")
+        << QByteArray("GET") << "screenmonitor/task/getallTaskstatus" << 200;
+}
+
+// The stand-in refuses a request with another verb than the service's, so a request sent
+// with the wrong one fails here as it would there.
+void TestNetwork::standInAnswersOnlyTheServicesVerbs()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, apiPath);
+    QFETCH(int, status);
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(m_standIn->apiBase() + apiPath));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, verb, "{}"));
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)

@@ -1,12 +1,15 @@
 #include "core/appdata.h"
 #include "core/base.h"
 #include "core/logger.h"
+#include "core/secretstore.h"
+#include "models/basemodel.h"
 #include "network/network.h"
 
 #include "support/servicestandin.h"
 #include "support/testenv.h"
 #include "support/testpki.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +44,7 @@ class TestServiceRoads : public QObject
 private slots:
     void initTestCase();
     void secretsStayOutOfLogAndPreferences();
+    void standInListsFillEveryModel();
     void killedWriterLosesNothing();
 
 private:
@@ -62,6 +66,7 @@ void TestServiceRoads::initTestCase()
 void TestServiceRoads::secretsStayOutOfLogAndPreferences()
 {
     ServiceStandIn standIn(TestPki::localServerIdentity());
+    QList<QByteArray> sessionKeys;
     {
         Base base;
         const QString api = standIn.apiBase();
@@ -73,16 +78,109 @@ void TestServiceRoads::secretsStayOutOfLogAndPreferences()
         QTRY_VERIFY(
             !TestEnv::readAll(AppData::folder() + QStringLiteral("/preferences.ini")).isEmpty());
         QTRY_VERIFY(!base.lastUpdatedDate().isEmpty());
+        // Uploads, each sealed with a key of its own.
+        inNetworkThread(base, [](Network* n) {
+            n->onSendScreenshot(
+                QJsonObject{{QStringLiteral("screenshot_url"), QStringLiteral("x")}});
+            n->on_send_photo(QJsonObject{{QStringLiteral("screenshot_url"), QStringLiteral("y")}});
+        });
+        QTRY_COMPARE(standIn.uploads().size(), 2);
+        for (const ReceivedUpload& upload : standIn.uploads()) {
+            QVERIFY2(upload.envelope.ok, qPrintable(upload.envelope.problem));
+            sessionKeys.append(upload.envelope.sessionKey);
+        }
         qDebug() << "signed in";
     }
     const QString log = TestEnv::logText();
     const QString prefs = TestEnv::readAll(AppData::folder() + QStringLiteral("/preferences.ini"));
     QVERIFY(log.contains(QStringLiteral("signed in")));
-    for (const QString& secret : {standIn.password(), standIn.token(),
-                                  QString::fromUtf8(standIn.keys().privatePem).mid(40, 40)}) {
-        QVERIFY2(!log.contains(secret), "a secret reached the log");
-        QVERIFY2(!prefs.contains(secret), "a secret reached the preferences file");
+    // What the tracker holds: the password typed, the token it got, and the envelopes' keys and
+    // IVs, in the forms a careless line would write them.
+    QStringList secrets{standIn.password(), standIn.token()};
+    for (const QByteArray& material : std::as_const(sessionKeys)) {
+        for (const QByteArray& part : {material.left(32), material.mid(32)}) {
+            secrets.append(QString::fromLatin1(part.toHex()));
+            secrets.append(QString::fromLatin1(part.toBase64()));
+        }
     }
+    for (const QString& secret : std::as_const(secrets)) {
+        QVERIFY2(!log.contains(secret, Qt::CaseInsensitive), "a secret reached the log");
+        QVERIFY2(!prefs.contains(secret, Qt::CaseInsensitive),
+                 "a secret reached the preferences file");
+    }
+}
+
+// The stand-in's lists read through the real models: every name the user interface shows is
+// there, so the stand-in and the models cannot drift apart unnoticed.
+void TestServiceRoads::standInListsFillEveryModel()
+{
+    // A fresh start: no lists of an earlier run, no stored sign-in whose check would hold back
+    // the one after this sign-in.
+    QDir(AppData::folder()).removeRecursively();
+    QVERIFY(SecretStore::deleteToken());
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    Base base;
+    const QString api = standIn.apiBase();
+    inNetworkThread(base, [api](Network* n) { n->setApiBaseUrls(api, api); });
+    base.run();
+    QVERIFY(base.userLogin(standIn.email(), standIn.password()));
+    Models& models = base.m_models;
+    const auto model = [&models](const char* name) {
+        return models.property(name).value<QAbstractItemModel*>();
+    };
+    QStringList lists{"organizationModel", "clientsModel", "projectModel",
+                      "membershipModel",   "taskModel",    "filterTasksByProjectsModel"};
+    for (const QString& name : lists)
+        QTRY_VERIFY2(model(qPrintable(name))->rowCount() > 0, qPrintable(name));
+    QTRY_VERIFY(!models.currentOrganizationName().isEmpty());
+    // The client picker takes the clients, which come after the tasks, with the next task list.
+    models.onUpdateTaskModel(static_cast<BaseModel*>(model("taskModel"))->allObjects());
+    lists.append(QStringLiteral("filterTasksByClientsModel"));
+    QVERIFY(model("filterTasksByClientsModel")->rowCount() > 0);
+
+    // Every row of every list has a name and an id.
+    for (const QString& name : lists) {
+        const QAbstractItemModel* rows = model(qPrintable(name));
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex index = rows->index(row, 0);
+            const QString where = name + QLatin1Char(' ') + QString::number(row);
+            QVERIFY2(!rows->data(index, 0).toString().isEmpty(), qPrintable(where));
+            QVERIFY2(rows->data(index, 1).toInt() > 0, qPrintable(where));
+        }
+    }
+    // The task list's columns and the details pane.
+    const QAbstractItemModel* tasks = model("taskModel");
+    QVERIFY(tasks->rowCount() >= 5);
+    QSet<QString> statuses;
+    for (int row = 0; row < tasks->rowCount(); ++row) {
+        const QModelIndex index = tasks->index(row, 0);
+        const int id = tasks->data(index, 1).toInt();
+        const QString where = QString::number(id);
+        for (const int role : {2, 3, 4, 9})
+            QVERIFY2(!tasks->data(index, role).toString().isEmpty(), qPrintable(where));
+        statuses.insert(tasks->data(index, 4).toString());
+        QVERIFY2(models.taskIdToPriority(id) > 0, qPrintable(where));
+        QVERIFY2(models.taskIdToStatusId(id) > 0, qPrintable(where));
+        QVERIFY2(models.taskIdToProjectId(id) > 0, qPrintable(where));
+        QVERIFY2(models.taskIdToClientId(id) > 0, qPrintable(where));
+        QVERIFY2(models.taskIdToTeamId(id) > 0, qPrintable(where));
+        for (const QString& text : {models.taskIdToProjectName(id), models.taskIdToClientName(id),
+                                    models.taskIdToDueDate(id), models.taskIdToTaskDescription(id),
+                                    models.taskIdToKey(id), models.taskIdToLastUpdatedDate(id)})
+            QVERIFY2(!text.isEmpty(), qPrintable(where));
+    }
+    QVERIFY(statuses.size() >= 4);
+
+    // A client picked in a task form narrows the projects to that client's, names included.
+    QAbstractItemModel* projects = model("projectModel");
+    const int allProjects = projects->rowCount();
+    const int clientId = model("clientsModel")->data(model("clientsModel")->index(0, 0), 1).toInt();
+    models.filterProjectsModelByClient(clientId);
+    QVERIFY(projects->rowCount() > 0);
+    QVERIFY(projects->rowCount() < allProjects);
+    for (int row = 0; row < projects->rowCount(); ++row)
+        QVERIFY(!projects->data(projects->index(row, 0), 0).toString().isEmpty());
+    models.filterProjectsModelByClient(0);
 }
 
 void TestServiceRoads::killedWriterLosesNothing()

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <openssl/pem.h>
@@ -15,26 +16,49 @@ using CipherContextPtr = OpenSslPtr<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>;
 
 const QString cApiPrefix = QStringLiteral("/api/v1/");
 
-const QStringList cFixedPaths = {
-    QStringLiteral("screenmonitor/user/login"),
-    QStringLiteral("screenmonitor/userTracker"),
-    QStringLiteral("screenmonitor/client/list"),
-    QStringLiteral("screenmonitor/comment/add"),
-    QStringLiteral("screenmonitor/task/create"),
-    QStringLiteral("screenmonitor/team/currentteam"),
-    QStringLiteral("screenmonitor/getCurrentTime"),
-    QStringLiteral("screenmonitor/team/teamMember"),
-    QStringLiteral("screenmonitor/team/allteam"),
-    QStringLiteral("screenmonitor/project/list"),
-    QStringLiteral("screenmonitor/add"),
-    QStringLiteral("screenmonitor/task/list"),
-    QStringLiteral("screenmonitor/getTrackerAppSettings"),
-    QStringLiteral("tracker/download/checkUpdate"),
-    QStringLiteral("screenmonitor/getTodayTrackedTask"),
-    QStringLiteral("screenmonitor/saveScreenmonitorImage"),
-    QStringLiteral("screenmonitor/uploadWorkingUserPhoto"),
-    QStringLiteral("screenmonitor/task/getallTaskstatus"),
+// Every path of the service with the one verb it accepts; a path ending in "/" takes an id.
+const QList<std::pair<QString, QByteArray>> cRoutes = {
+    {QStringLiteral("screenmonitor/user/login"), "POST"},
+    {QStringLiteral("screenmonitor/userTracker"), "POST"},
+    {QStringLiteral("screenmonitor/client/list"), "GET"},
+    {QStringLiteral("screenmonitor/comment/add"), "POST"},
+    {QStringLiteral("screenmonitor/task/create"), "POST"},
+    {QStringLiteral("screenmonitor/task/edit/"), "POST"},
+    {QStringLiteral("screenmonitor/task/delete/"), "DELETE"},
+    {QStringLiteral("screenmonitor/team/currentteam"), "GET"},
+    {QStringLiteral("screenmonitor/team/switch/"), "GET"},
+    {QStringLiteral("screenmonitor/getCurrentTime"), "GET"},
+    {QStringLiteral("screenmonitor/getProjectBudget/"), "GET"},
+    {QStringLiteral("screenmonitor/team/teamMember"), "GET"},
+    {QStringLiteral("screenmonitor/team/allteam"), "GET"},
+    {QStringLiteral("screenmonitor/project/list"), "GET"},
+    {QStringLiteral("screenmonitor/add"), "POST"},
+    {QStringLiteral("screenmonitor/task/list"), "GET"},
+    {QStringLiteral("screenmonitor/getTrackerAppSettings"), "GET"},
+    {QStringLiteral("tracker/download/checkUpdate"), "POST"},
+    {QStringLiteral("screenmonitor/getTodayTrackedTask"), "GET"},
+    {QStringLiteral("screenmonitor/saveScreenmonitorImage"), "POST"},
+    {QStringLiteral("screenmonitor/uploadWorkingUserPhoto"), "POST"},
+    {QStringLiteral("screenmonitor/task/getallTaskstatus"), "GET"},
 };
+
+// The verb a path accepts; empty for a path the service does not have.
+QByteArray verbOf(const QString& apiPath)
+{
+    for (const auto& [path, verb] : cRoutes) {
+        if (path.endsWith(QLatin1Char('/')) ? apiPath.startsWith(path) : apiPath == path)
+            return verb;
+    }
+    return {};
+}
+
+const QList<std::pair<int, const char*>> cPriorities = {
+    {1, "Highest"}, {2, "High"}, {3, "Medium"}, {4, "Low"}, {5, "Lowest"},
+};
+
+constexpr int cOrganizationId = 1;
+constexpr int cStatusTodo = 21;
+constexpr int cPriorityMedium = 3;
 
 const QList<std::pair<int, const char*>> cStatuses = {
     {1, "Requester Review"},   {2, "QA Review"}, {3, "On Hold"},
@@ -72,6 +96,46 @@ QJsonObject idName(int id, const QString& name)
     return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
 }
 
+QJsonObject priorityObject(int level)
+{
+    for (const auto& [id, name] : cPriorities) {
+        if (id == level)
+            return QJsonObject{{QStringLiteral("id"), id},
+                               {QStringLiteral("priority"), QString::fromLatin1(name)}};
+    }
+    return priorityObject(cPriorityMedium);
+}
+
+// A due date as the service writes it: day, English month abbreviation and year, then the time.
+QString dueDateText(qint64 secsSinceEpoch)
+{
+    return QLocale(QLocale::English)
+        .toString(QDateTime::fromSecsSinceEpoch(secsSinceEpoch, Qt::UTC),
+                  QStringLiteral("dd/MMM/yyyy HH:mm"));
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QJsonObject findById(const QJsonArray& records, int id)
+{
+    for (const QJsonValue& record : records) {
+        if (record.toObject().value(QStringLiteral("id")).toInt() == id)
+            return record.toObject();
+    }
+    return {};
+}
+
+// A client as other records name it: its id and name.
+QJsonObject clientReference(const QJsonArray& clients, int id)
+{
+    const QJsonObject client = findById(clients, id);
+    return idName(client.value(QStringLiteral("id")).toInt(),
+                  client.value(QStringLiteral("name")).toString());
+}
+
 } // namespace
 
 ServiceStandIn::ServiceStandIn(const TestPki::ServerIdentity& identity, quint16 port,
@@ -82,41 +146,75 @@ ServiceStandIn::ServiceStandIn(const TestPki::ServerIdentity& identity, quint16 
     , m_password(randomHex(8))
     , m_token(randomHex(24))
 {
-    m_organization = idName(1, QStringLiteral("Demo Organization"));
-    m_clients = {idName(11, QStringLiteral("Northwind")), idName(12, QStringLiteral("Contoso"))};
-    m_projects = {
-        QJsonObject{{QStringLiteral("id"), 21},
-                    {QStringLiteral("name"), QStringLiteral("Website")},
-                    {QStringLiteral("client"), idName(11, QStringLiteral("Northwind"))},
-                    {QStringLiteral("team_id"), 1}},
-        QJsonObject{{QStringLiteral("id"), 22},
-                    {QStringLiteral("name"), QStringLiteral("Mobile app")},
-                    {QStringLiteral("client"), idName(12, QStringLiteral("Contoso"))},
-                    {QStringLiteral("team_id"), 1}},
+    m_organization = idName(cOrganizationId, QStringLiteral("Demo Organization"));
+    const QList<std::pair<int, QString>> clients = {{11, QStringLiteral("Northwind")},
+                                                    {12, QStringLiteral("Contoso")},
+                                                    {13, QStringLiteral("Fabrikam")}};
+    for (const auto& [id, name] : clients) {
+        QJsonObject client = idName(id, name);
+        client.insert(QStringLiteral("team_id"), cOrganizationId);
+        m_clients.append(client);
+    }
+    // Fabrikam's project has no task yet: it shows in the task forms, not above the task list.
+    const QList<std::tuple<int, QString, QString, int, QString>> projects = {
+        {21, QStringLiteral("Website"), QStringLiteral("WEB"), 11,
+         QStringLiteral("The public website and its sign-in.")},
+        {22, QStringLiteral("Mobile app"), QStringLiteral("APP"), 12,
+         QStringLiteral("The phone app for field staff.")},
+        {23, QStringLiteral("Data migration"), QStringLiteral("MIG"), 13,
+         QStringLiteral("Moving the old records to the new system.")},
     };
-    const QList<std::tuple<int, QString, int, int, int>> tasks = {
-        {101, QStringLiteral("Design the landing page"), 21, 11, 21},
-        {102, QStringLiteral("Fix the sign-in form"), 21, 11, 22},
-        {103, QStringLiteral("Release notes"), 22, 12, 2},
-    };
-    for (const auto& [id, name, projectId, clientId, status] : tasks) {
-        m_tasks.append(QJsonObject{
+    for (const auto& [id, name, key, clientId, description] : projects) {
+        m_projects.append(QJsonObject{
             {QStringLiteral("id"), id},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("task_name"), name},
-            {QStringLiteral("status"), statusObject(status)},
-            {QStringLiteral("priority"),
-             QJsonObject{{QStringLiteral("id"), 3},
-                         {QStringLiteral("priority"), QStringLiteral("Medium")}}},
-            {QStringLiteral("project_id"), idName(projectId, QString())},
-            {QStringLiteral("client"), idName(clientId, QString())},
-            {QStringLiteral("team_id"), 1},
-            {QStringLiteral("due_date"), QStringLiteral("28/Feb/2027")},
+            {QStringLiteral("project"), name},
+            {QStringLiteral("key"), key},
+            {QStringLiteral("description"), description},
+            {QStringLiteral("client_id"), clientReference(m_clients, clientId)},
+            {QStringLiteral("team_id"), cOrganizationId},
         });
     }
+    struct DemoTask
+    {
+        int id;
+        QString name;
+        int projectId;
+        int status;
+        int priority;
+        int dueInDays;
+        QString description;
+    };
+    const QList<DemoTask> tasks = {
+        {101, QStringLiteral("Design the landing page"), 21, 21, 2, 14,
+         QStringLiteral("A first page that says what the product does, with one clear way to "
+                        "sign up.")},
+        {102, QStringLiteral("Fix the sign-in form"), 21, 22, 1, 3,
+         QStringLiteral("The form forgets the e-mail after a wrong password.")},
+        {103, QStringLiteral("Release notes"), 22, 2, 3, 7,
+         QStringLiteral("What changed in this release, for the store listing.")},
+        {104, QStringLiteral("Push notifications"), 22, 3, 4, 30,
+         QStringLiteral("On hold until the service sends events.")},
+        {105, QStringLiteral("Offline mode"), 22, 1, 5, 45,
+         QStringLiteral("Keep the last lists on the phone and send changes later.")},
+        {106, QStringLiteral("Accessibility review"), 21, 4, 3, 10,
+         QStringLiteral("Contrast, focus order and labels of every page.")},
+    };
+    const qint64 today = QDateTime(QDate::currentDate(), QTime(17, 0), Qt::UTC).toSecsSinceEpoch();
+    for (const DemoTask& task : tasks) {
+        QJsonObject body{{QStringLiteral("task_name"), task.name},
+                         {QStringLiteral("project_id"), task.projectId},
+                         {QStringLiteral("priority"), task.priority},
+                         {QStringLiteral("due_date"), today + qint64(task.dueInDays) * 86400},
+                         {QStringLiteral("description"), task.description}};
+        QJsonObject record = newTask(task.id, body);
+        record.insert(QStringLiteral("status"), statusObject(task.status));
+        m_tasks.append(record);
+    }
 
-    for (const QString& path : cFixedPaths)
-        install(path);
+    for (const auto& [path, verb] : cRoutes) {
+        if (!path.endsWith(QLatin1Char('/')))
+            install(path);
+    }
     m_server.setFallbackHandler([this](const TestRequest& request) { return route(request); });
 }
 
@@ -152,6 +250,12 @@ TestResponse ServiceStandIn::route(const TestRequest& request)
     if (!path.startsWith(cApiPrefix))
         return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("not found")}}, 404);
     const QString apiPath = path.mid(cApiPrefix.size());
+    const QByteArray verb = verbOf(apiPath);
+    if (verb.isEmpty())
+        return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("not found")}}, 404);
+    if (request.method != verb)
+        return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("method not allowed")}},
+                    405);
     if (apiPath == QLatin1String("screenmonitor/user/login"))
         return login(request);
     // The tracker asks for the status names once at start, signed in or not; they are no secret.
@@ -181,13 +285,15 @@ TestResponse ServiceStandIn::route(const TestRequest& request)
                                    {QStringLiteral("archived"), QJsonArray()},
                                    {QStringLiteral("qa"), QJsonArray()}});
     if (apiPath == QLatin1String("screenmonitor/team/teamMember"))
-        return success(
-            QJsonObject{{QStringLiteral("active"),
-                         QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
-                                                {QStringLiteral("user_id"),
-                                                 idName(m_userId, QStringLiteral("Demo User"))}}}},
-                        {QStringLiteral("archived"), QJsonArray()},
-                        {QStringLiteral("qa"), QJsonArray()}});
+        return success(QJsonObject{
+            {QStringLiteral("active"),
+             QJsonArray{QJsonObject{{QStringLiteral("id"), 1},
+                                    {QStringLiteral("user_id"), idName(m_userId, m_userName)}},
+                        QJsonObject{{QStringLiteral("id"), 2},
+                                    {QStringLiteral("user_id"),
+                                     idName(m_userId + 1, QStringLiteral("Alex Rivera"))}}}},
+            {QStringLiteral("archived"), QJsonArray()},
+            {QStringLiteral("qa"), QJsonArray()}});
     if (apiPath == QLatin1String("screenmonitor/getTrackerAppSettings"))
         return success(QJsonObject{{QStringLiteral("idle_time_out"), 600}});
     if (apiPath == QLatin1String("screenmonitor/getTodayTrackedTask"))
@@ -203,17 +309,9 @@ TestResponse ServiceStandIn::route(const TestRequest& request)
     if (apiPath.startsWith(QLatin1String("screenmonitor/team/switch/")))
         return success(QJsonObject{{QStringLiteral("switched"), true}});
     if (apiPath == QLatin1String("screenmonitor/comment/add"))
-        return success(QJsonObject{{QStringLiteral("stored"), true}});
+        return addComment(body);
     if (apiPath == QLatin1String("screenmonitor/task/create")) {
-        const int id = m_nextTaskId++;
-        const QString name = body.value(QStringLiteral("task_name")).toString();
-        QJsonObject task{{QStringLiteral("id"), id},
-                         {QStringLiteral("name"), name},
-                         {QStringLiteral("task_name"), name},
-                         {QStringLiteral("status"), statusObject(21)},
-                         {QStringLiteral("project_id"),
-                          idName(body.value(QStringLiteral("project_id")).toInt(), QString())},
-                         {QStringLiteral("team_id"), 1}};
+        const QJsonObject task = newTask(m_nextTaskId++, body);
         m_tasks.append(task);
         return success(task);
     }
@@ -235,7 +333,7 @@ TestResponse ServiceStandIn::login(const TestRequest& request)
         return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("wrong credentials")}},
                     401);
     return success(QJsonObject{{QStringLiteral("id"), m_userId},
-                               {QStringLiteral("name"), QStringLiteral("Demo User")},
+                               {QStringLiteral("name"), m_userName},
                                {QStringLiteral("token"), m_token},
                                {QStringLiteral("publickey"), QString::fromUtf8(m_keys.publicPem)},
                                {QStringLiteral("isQA"), false}});
@@ -252,15 +350,81 @@ TestResponse ServiceStandIn::editTask(const QString& apiPath, const QJsonObject&
         if (remove) {
             m_tasks.removeAt(i);
         } else {
-            if (body.contains(QStringLiteral("status")))
-                task.insert(QStringLiteral("status"),
-                            statusObject(body.value(QStringLiteral("status")).toInt()));
-            if (body.contains(QStringLiteral("task_name"))) {
-                task.insert(QStringLiteral("task_name"), body.value(QStringLiteral("task_name")));
-                task.insert(QStringLiteral("name"), body.value(QStringLiteral("task_name")));
-            }
+            applyChanges(task, body);
             m_tasks[i] = task;
         }
+        return success(QJsonObject{{QStringLiteral("id"), id}});
+    }
+    return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("no such task")}}, 404);
+}
+
+QJsonObject ServiceStandIn::newTask(int id, const QJsonObject& body) const
+{
+    const QJsonObject user = idName(m_userId, m_userName);
+    QJsonObject task{{QStringLiteral("id"), id},
+                     {QStringLiteral("team_id"), cOrganizationId},
+                     {QStringLiteral("status"), statusObject(cStatusTodo)},
+                     {QStringLiteral("priority"), priorityObject(cPriorityMedium)},
+                     {QStringLiteral("user_id"), user},
+                     {QStringLiteral("assignee"), user},
+                     {QStringLiteral("description"), QString()},
+                     {QStringLiteral("due_date"), QString()}};
+    applyChanges(task, body);
+    return task;
+}
+
+// Applies the members of a create or edit request to a task record, in the record's shapes.
+void ServiceStandIn::applyChanges(QJsonObject& task, const QJsonObject& body) const
+{
+    if (body.contains(QStringLiteral("task_name"))) {
+        task.insert(QStringLiteral("task_name"), body.value(QStringLiteral("task_name")));
+        task.insert(QStringLiteral("name"), body.value(QStringLiteral("task_name")));
+    }
+    if (body.contains(QStringLiteral("project_id"))) {
+        const QJsonObject project =
+            findById(m_projects, body.value(QStringLiteral("project_id")).toInt());
+        task.insert(
+            QStringLiteral("project_id"),
+            QJsonObject{
+                {QStringLiteral("id"), project.value(QStringLiteral("id"))},
+                {QStringLiteral("project"), project.value(QStringLiteral("project"))},
+                {QStringLiteral("description"), project.value(QStringLiteral("description"))}});
+        task.insert(QStringLiteral("key"),
+                    project.value(QStringLiteral("key")).toString() + QLatin1Char('-') +
+                        QString::number(task.value(QStringLiteral("id")).toInt()));
+        // A task belongs to its project's client unless the request names one.
+        if (!body.contains(QStringLiteral("client")))
+            task.insert(QStringLiteral("client"), project.value(QStringLiteral("client_id")));
+    }
+    if (body.contains(QStringLiteral("client")))
+        task.insert(QStringLiteral("client"),
+                    clientReference(m_clients, body.value(QStringLiteral("client")).toInt()));
+    if (body.contains(QStringLiteral("priority")))
+        task.insert(QStringLiteral("priority"),
+                    priorityObject(body.value(QStringLiteral("priority")).toInt()));
+    if (body.contains(QStringLiteral("due_date")))
+        task.insert(QStringLiteral("due_date"),
+                    dueDateText(body.value(QStringLiteral("due_date")).toInteger()));
+    if (body.contains(QStringLiteral("description")))
+        task.insert(QStringLiteral("description"), body.value(QStringLiteral("description")));
+    if (body.contains(QStringLiteral("status")))
+        task.insert(QStringLiteral("status"),
+                    statusObject(body.value(QStringLiteral("status")).toInt()));
+    if (body.contains(QStringLiteral("assignee")))
+        task.insert(QStringLiteral("assignee"),
+                    QJsonObject{{QStringLiteral("id"), body.value(QStringLiteral("assignee"))}});
+    task.insert(QStringLiteral("updated_at"), nowText());
+}
+
+TestResponse ServiceStandIn::addComment(const QJsonObject& body)
+{
+    const int id = body.value(QStringLiteral("task_id")).toInt();
+    for (qsizetype i = 0; i < m_tasks.size(); ++i) {
+        QJsonObject task = m_tasks[i].toObject();
+        if (task.value(QStringLiteral("id")).toInt() != id)
+            continue;
+        task.insert(QStringLiteral("comments"), body.value(QStringLiteral("comment")));
+        m_tasks[i] = task;
         return success(QJsonObject{{QStringLiteral("id"), id}});
     }
     return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("no such task")}}, 404);
@@ -342,6 +506,7 @@ OpenedEnvelope ServiceStandIn::openEnvelope(const QByteArray& text, const QByteA
         result.problem = QStringLiteral("key block does not hold 48 bytes");
         return result;
     }
+    result.sessionKey = QByteArray(reinterpret_cast<const char*>(material), 48);
 
     CipherContextPtr cipher(EVP_CIPHER_CTX_new());
     QByteArray body(result.ciphertextBytes + 16, Qt::Uninitialized);

@@ -17,6 +17,8 @@ struct OpenedEnvelope
     QString problem;
     int keyBlockBytes = 0;
     int ciphertextBytes = 0;
+    // The envelope's own AES key and IV, as its key block carried them.
+    QByteArray sessionKey;
     QByteArray body;
 };
 
@@ -69,12 +71,16 @@ private:
     TestResponse login(const TestRequest& request);
     TestResponse upload(const TestRequest& request, const QString& apiPath);
     TestResponse editTask(const QString& apiPath, const QJsonObject& body);
+    TestResponse addComment(const QJsonObject& body);
+    QJsonObject newTask(int id, const QJsonObject& body) const;
+    void applyChanges(QJsonObject& task, const QJsonObject& body) const;
     QJsonObject statusObject(int id) const;
     void install(const QString& apiPath);
 
     TestServer m_server;
     TestPki::KeyPair m_keys;
     QString m_email = QStringLiteral("demo@corvane.example");
+    QString m_userName = QStringLiteral("Demo User");
     QString m_password;
     QString m_token;
     int m_userId = 7;
