@@ -1,6 +1,7 @@
-// Costs of the monitor's per-second work: JPEG encoding of a desktop, the one-second tick, a
-// screenshot step, and the browser history read with unchanged databases. Run with
-// QT_QPA_PLATFORM=xcb and DISPLAY pointing at an Xvfb server to grab a real X desktop.
+// Costs of the monitor's per-second work: JPEG encoding of a desktop, the one-second tick (with
+// two browser histories no browser writes to), a screenshot step, and the browser history read
+// with unchanged databases. Run with QT_QPA_PLATFORM=xcb and DISPLAY pointing at an Xvfb server
+// to grab a real X desktop.
 #include "monitoring/browserhistory.h"
 #include "monitoring/monitorclock.h"
 #include "monitoring/screenmonitor.h"
@@ -75,50 +76,6 @@ void BM_JpegQImageSave(benchmark::State& state)
 }
 BENCHMARK(BM_JpegQImageSave)->Unit(benchmark::kMillisecond);
 
-void BM_TickWithoutScreenshot(benchmark::State& state)
-{
-    QDateTime now(QDate(2026, 12, 14), QTime(10, 0, 30));
-    MonitorClock::setSource([&now] { return now; });
-    QTemporaryDir folder;
-    InputDevicePaths::set(folder.filePath(QStringLiteral("devices")), folder.path());
-    {
-        ScreenMonitor monitor;
-        monitor.on_start_thr();
-        monitor.selectTask(1);
-        monitor.toggleTaskTimer(false, false, false);
-        for (auto _ : state) {
-            now = now.addSecs(1);
-            monitor.trackingActivity()->updateKeyboardActivity();
-            QMetaObject::invokeMethod(&monitor, "onTaskTimer", Qt::DirectConnection);
-            if (monitor.trackingActivity()->secondIndex() >= 9) {
-                state.PauseTiming();
-                monitor.trackingActivity()->initNewInterval();
-                state.ResumeTiming();
-            }
-        }
-        monitor.stopMonitoring();
-    }
-    MonitorClock::setSource({});
-}
-BENCHMARK(BM_TickWithoutScreenshot)->Unit(benchmark::kMicrosecond);
-
-void BM_ScreenshotStep(benchmark::State& state)
-{
-    const ScreenshotCapture capture;
-    for (auto _ : state) {
-        const QPixmap desktop = capture.takeScreenshot(false);
-        const CompressionChoice choice = chooseCompression(desktop.width(), desktop.height());
-        benchmark::DoNotOptimize(pixmapToBase64(
-            desktop.scaledToWidth(choice.width, Qt::SmoothTransformation), choice.quality));
-        benchmark::DoNotOptimize(
-            pixmapToBase64(desktop.scaledToHeight(128, Qt::SmoothTransformation), choice.quality));
-    }
-    const QPixmap sample = capture.takeScreenshot(false);
-    state.SetLabel(
-        QStringLiteral("%1x%2 desktop").arg(sample.width()).arg(sample.height()).toStdString());
-}
-BENCHMARK(BM_ScreenshotStep)->Unit(benchmark::kMillisecond);
-
 void writeHistory(const QString& path, const QString& table, const QString& column, qint64 newestUs,
                   int rows)
 {
@@ -147,16 +104,70 @@ void writeHistory(const QString& path, const QString& table, const QString& colu
     QSqlDatabase::removeDatabase(QStringLiteral("bench-writer"));
 }
 
+// A home with a Firefox and a Chrome history that no browser is writing to.
+void writeUnchangedHistories(const QString& home, int rows)
+{
+    const qint64 nowUs = QDateTime::currentMSecsSinceEpoch() * 1000;
+    writeHistory(home + QStringLiteral("/.mozilla/firefox/a.default/places.sqlite"),
+                 QStringLiteral("moz_places"), QStringLiteral("last_visit_date"), nowUs, rows);
+    writeHistory(home + QStringLiteral("/.config/google-chrome/Default/History"),
+                 QStringLiteral("urls"), QStringLiteral("last_visit_time"),
+                 nowUs + 11644473600000000LL, rows);
+}
+
+void BM_TickWithoutScreenshot(benchmark::State& state)
+{
+    QDateTime now(QDate(2026, 12, 14), QTime(10, 0, 30));
+    MonitorClock::setSource([&now] { return now; });
+    QTemporaryDir folder;
+    InputDevicePaths::set(folder.filePath(QStringLiteral("devices")), folder.path());
+    // The history step reads the browsers of this home, which no browser writes to.
+    const QByteArray realHome = qgetenv("HOME");
+    writeUnchangedHistories(folder.path(), 1000);
+    qputenv("HOME", folder.path().toUtf8());
+    {
+        ScreenMonitor monitor;
+        monitor.on_start_thr();
+        monitor.selectTask(1);
+        monitor.toggleTaskTimer(false, false, false);
+        for (auto _ : state) {
+            now = now.addSecs(1);
+            monitor.trackingActivity()->updateKeyboardActivity();
+            QMetaObject::invokeMethod(&monitor, "onTaskTimer", Qt::DirectConnection);
+            if (monitor.trackingActivity()->secondIndex() >= 9) {
+                state.PauseTiming();
+                monitor.trackingActivity()->initNewInterval();
+                state.ResumeTiming();
+            }
+        }
+        monitor.stopMonitoring();
+    }
+    qputenv("HOME", realHome);
+    MonitorClock::setSource({});
+}
+BENCHMARK(BM_TickWithoutScreenshot)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenshotStep(benchmark::State& state)
+{
+    const ScreenshotCapture capture;
+    for (auto _ : state) {
+        const QPixmap desktop = capture.takeScreenshot(false);
+        const CompressionChoice choice = chooseCompression(desktop.width(), desktop.height());
+        benchmark::DoNotOptimize(pixmapToBase64(
+            desktop.scaledToWidth(choice.width, Qt::SmoothTransformation), choice.quality));
+        benchmark::DoNotOptimize(
+            pixmapToBase64(desktop.scaledToHeight(128, Qt::SmoothTransformation), choice.quality));
+    }
+    const QPixmap sample = capture.takeScreenshot(false);
+    state.SetLabel(
+        QStringLiteral("%1x%2 desktop").arg(sample.width()).arg(sample.height()).toStdString());
+}
+BENCHMARK(BM_ScreenshotStep)->Unit(benchmark::kMillisecond);
+
 void BM_BrowserHistoryUnchanged(benchmark::State& state)
 {
     QTemporaryDir home;
-    const qint64 nowUs = QDateTime::currentMSecsSinceEpoch() * 1000;
-    const int rows = int(state.range(0));
-    writeHistory(home.filePath(QStringLiteral(".mozilla/firefox/a.default/places.sqlite")),
-                 QStringLiteral("moz_places"), QStringLiteral("last_visit_date"), nowUs, rows);
-    writeHistory(home.filePath(QStringLiteral(".config/google-chrome/Default/History")),
-                 QStringLiteral("urls"), QStringLiteral("last_visit_time"),
-                 nowUs + 11644473600000000LL, rows);
+    writeUnchangedHistories(home.path(), int(state.range(0)));
     BrowserHistory history(home.path());
     for (auto _ : state)
         benchmark::DoNotOptimize(history.newDumpHistory({}, 300, 0));
