@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +108,17 @@ void writeHistory(const QString& path, const QString& table, const QString& colu
     QSqlDatabase::removeDatabase(QStringLiteral("bench-writer"));
 }
 
+// Moves the files' stamps a minute back: the state between two visits, not the moment of one.
+void ageFiles(const QString& root)
+{
+    const timespec minuteAgo{time(nullptr) - 60, 0};
+    const timespec times[2] = {minuteAgo, minuteAgo};
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), times, 0);
+}
+
 // A home with a Firefox and a Chrome history that no browser is writing to.
 void writeUnchangedHistories(const QString& home, int rows)
 {
@@ -113,11 +128,13 @@ void writeUnchangedHistories(const QString& home, int rows)
     writeHistory(home + QStringLiteral("/.config/google-chrome/Default/History"),
                  QStringLiteral("urls"), QStringLiteral("last_visit_time"),
                  nowUs + 11644473600000000LL, rows);
+    ageFiles(home);
 }
 
 void BM_TickWithoutScreenshot(benchmark::State& state)
 {
-    QDateTime now(QDate(2026, 12, 14), QTime(10, 0, 30));
+    // A UTC clock: the monitor reads seconds since the epoch, which need no time-zone lookup.
+    QDateTime now(QDate(2026, 12, 14), QTime(10, 0, 30), Qt::UTC);
     MonitorClock::setSource([&now] { return now; });
     QTemporaryDir folder;
     InputDevicePaths::set(folder.filePath(QStringLiteral("devices")), folder.path());
