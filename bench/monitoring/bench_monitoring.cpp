@@ -12,11 +12,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -164,8 +167,33 @@ void BM_TickWithoutScreenshot(benchmark::State& state)
 }
 BENCHMARK(BM_TickWithoutScreenshot)->Unit(benchmark::kMicrosecond);
 
+// A borderless window over the first screen showing the desktop-like image, so that the grab
+// and the JPEG encoder see what a real desktop would show rather than an empty black screen.
+class DesktopWindow : public QRasterWindow
+{
+public:
+    explicit DesktopWindow(const QImage& image)
+        : m_image(image)
+    {
+        setFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
+
+private:
+    QImage m_image;
+};
+
 void BM_ScreenshotStep(benchmark::State& state)
 {
+    DesktopWindow window(desktopLikeImage());
+    window.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const ScreenshotCapture capture;
     for (auto _ : state) {
         const QPixmap desktop = capture.takeScreenshot(false);
