@@ -8,6 +8,7 @@
 
 #include <array>
 #include <climits>
+#include <mutex>
 
 namespace {
 
@@ -15,7 +16,9 @@ using CipherContextPtr = OpenSslPtr<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>;
 
 constexpr int cKeyBytes = 32;
 constexpr int cIvBytes = 16;
-constexpr int cPieceBytes = 8192;
+constexpr int cAesBlockBytes = 16;
+// Bounded pieces keep every length within the int the cipher interface takes.
+constexpr qsizetype cPieceBytes = 8192;
 
 KeyPtr readRsaPublicKey(const QByteArray& pem)
 {
@@ -31,48 +34,64 @@ KeyPtr readRsaPublicKey(const QByteArray& pem)
     return key;
 }
 
-QByteArray wrapKeyMaterial(EVP_PKEY* key, const unsigned char* material, size_t length)
+// Reading a PEM key costs more than the whole envelope of a typical record, and the service
+// key changes only with a new sign-in; so the key of the last PEM text is kept. A key object
+// is only read by the encryption, which OpenSSL allows from several threads at once.
+KeyPtr cachedRsaPublicKey(const QByteArray& pem)
+{
+    static std::mutex mutex;
+    static QByteArray cachedPem;
+    static KeyPtr cachedKey;
+
+    std::lock_guard lock(mutex);
+    if (!cachedKey || pem != cachedPem) {
+        KeyPtr key = readRsaPublicKey(pem);
+        if (!key)
+            return {};
+        cachedKey = std::move(key);
+        cachedPem = pem;
+    }
+    if (EVP_PKEY_up_ref(cachedKey.get()) != 1)
+        return {};
+    return KeyPtr(cachedKey.get());
+}
+
+// Writes the wrapped key material to `out`; its length, or 0 on failure.
+size_t wrapKeyMaterial(EVP_PKEY* key, const unsigned char* material, size_t length,
+                       unsigned char* out, size_t capacity)
 {
     KeyContextPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr));
     if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
         EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0)
-        return {};
-    size_t outLength = 0;
-    if (EVP_PKEY_encrypt(ctx.get(), nullptr, &outLength, material, length) <= 0 || outLength == 0)
-        return {};
-    QByteArray block(static_cast<qsizetype>(outLength), Qt::Uninitialized);
-    if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(block.data()), &outLength,
-                         material, length) <= 0 ||
-        outLength == 0)
-        return {};
-    block.resize(static_cast<qsizetype>(outLength));
-    return block;
+        return 0;
+    size_t outLength = capacity;
+    if (EVP_PKEY_encrypt(ctx.get(), out, &outLength, material, length) <= 0)
+        return 0;
+    return outLength;
 }
 
-QByteArray aesCbcEncrypt(const QByteArray& data, const unsigned char* key, const unsigned char* iv)
+// Encrypts data into `out`, which holds at least data.size() + one block; the length written,
+// or -1 on failure.
+qsizetype aesCbcEncrypt(const QByteArray& data, const unsigned char* key, const unsigned char* iv,
+                        unsigned char* out)
 {
     CipherContextPtr ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key, iv) != 1)
-        return {};
-    const qsizetype blockSize = EVP_CIPHER_CTX_get_block_size(ctx.get());
-    QByteArray out(data.size() + blockSize, Qt::Uninitialized);
-    auto* outPtr = reinterpret_cast<unsigned char*>(out.data());
+        return -1;
     qsizetype written = 0;
-    // Bounded pieces keep every length within the int the cipher interface takes.
     for (qsizetype offset = 0; offset < data.size(); offset += cPieceBytes) {
-        const int piece = static_cast<int>(qMin<qsizetype>(cPieceBytes, data.size() - offset));
+        const int piece = static_cast<int>(qMin(cPieceBytes, data.size() - offset));
         int outLength = 0;
-        if (EVP_EncryptUpdate(ctx.get(), outPtr + written, &outLength,
+        if (EVP_EncryptUpdate(ctx.get(), out + written, &outLength,
                               reinterpret_cast<const unsigned char*>(data.constData() + offset),
                               piece) != 1)
-            return {};
+            return -1;
         written += outLength;
     }
     int finalLength = 0;
-    if (EVP_EncryptFinal_ex(ctx.get(), outPtr + written, &finalLength) != 1)
-        return {};
-    out.resize(written + finalLength);
-    return out;
+    if (EVP_EncryptFinal_ex(ctx.get(), out + written, &finalLength) != 1)
+        return -1;
+    return written + finalLength;
 }
 
 } // namespace
@@ -88,16 +107,22 @@ QByteArray EncryptData(const QByteArray& data, const QByteArray& publicKey)
         ~Wipe() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
     } wipe{material};
 
-    const KeyPtr key = readRsaPublicKey(publicKey);
+    const KeyPtr key = cachedRsaPublicKey(publicKey);
     if (!key)
         return {};
-    QByteArray result = wrapKeyMaterial(key.get(), material.data(), material.size());
-    if (result.isEmpty())
+    // Key block and ciphertext go straight into the one buffer that is returned.
+    const size_t keyBlockBytes = size_t(EVP_PKEY_get_size(key.get()));
+    QByteArray result(qsizetype(keyBlockBytes) + data.size() + cAesBlockBytes, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(result.data());
+    const size_t wrapped =
+        wrapKeyMaterial(key.get(), material.data(), material.size(), out, keyBlockBytes);
+    if (wrapped == 0)
         return {};
-    const QByteArray ciphertext = aesCbcEncrypt(data, material.data(), material.data() + cKeyBytes);
-    if (ciphertext.isEmpty())
+    const qsizetype ciphertext =
+        aesCbcEncrypt(data, material.data(), material.data() + cKeyBytes, out + wrapped);
+    if (ciphertext <= 0)
         return {};
-    result += ciphertext;
+    result.truncate(qsizetype(wrapped) + ciphertext);
     return result;
 }
 

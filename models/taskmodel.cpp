@@ -51,7 +51,7 @@ bool* sortDirection(int type)
 }
 
 // A day or year part of a due date; 0 when it is not a number that fits an int.
-int datePart(const QString& text, int min, int max)
+int datePart(QStringView text, int min, int max)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
@@ -63,28 +63,33 @@ int datePart(const QString& text, int min, int max)
 // Due dates read "day/Mon/year" with a one- or two-digit day and an English month abbreviation.
 // A date that cannot exist is the null date, which sorts before every real one; a text that is
 // not in three parts sorts with 1 January 1970.
-QDate dueDateKey(const QString& dueDate)
+QDate dueDateKey(QStringView dueDate)
 {
     static const std::array<QLatin1String, 12> months = {
         QLatin1String("Jan"), QLatin1String("Feb"), QLatin1String("Mar"), QLatin1String("Apr"),
         QLatin1String("May"), QLatin1String("Jun"), QLatin1String("Jul"), QLatin1String("Aug"),
         QLatin1String("Sep"), QLatin1String("Oct"), QLatin1String("Nov"), QLatin1String("Dec")};
 
-    const QStringList parts = dueDateDay(dueDate).split(QLatin1Char('/'));
-    if (parts.size() != 3)
+    const qsizetype space = dueDate.indexOf(QLatin1Char(' '));
+    if (space > 0)
+        dueDate = dueDate.left(space);
+    const qsizetype first = dueDate.indexOf(QLatin1Char('/'));
+    const qsizetype second = first < 0 ? -1 : dueDate.indexOf(QLatin1Char('/'), first + 1);
+    if (second < 0 || dueDate.indexOf(QLatin1Char('/'), second + 1) >= 0)
         return QDate(1970, 1, 1);
 
-    const int day = datePart(parts.at(0), 1, 31);
-    const auto month = std::find(months.cbegin(), months.cend(), parts.at(1));
+    const int day = datePart(dueDate.left(first), 1, 31);
+    const QStringView monthText = dueDate.mid(first + 1, second - first - 1);
+    const auto month = std::find(months.cbegin(), months.cend(), monthText);
     const int monthNumber = month == months.cend() ? 0 : int(month - months.cbegin()) + 1;
-    const int year = datePart(parts.at(2), 1000, 9999);
+    const int year = datePart(dueDate.mid(second + 1), 1000, 9999);
     return QDate(year, monthNumber, day);
 }
 
 struct SortEntry
 {
-    QString text;   // name or status in lower case, or the due date as read
-    int number = 0; // priority id
+    QString text;      // name or status in lower case
+    qint64 number = 0; // priority id, or the due date's day number (the null date first)
     int index = 0;
 };
 
@@ -105,11 +110,6 @@ bool lessByText(const SortEntry& a, const SortEntry& b)
 bool lessByNumber(const SortEntry& a, const SortEntry& b)
 {
     return a.number < b.number;
-}
-
-bool lessByDueDate(const SortEntry& a, const SortEntry& b)
-{
-    return dueDateKey(a.text) < dueDateKey(b.text);
 }
 
 } // namespace
@@ -248,8 +248,10 @@ void TaskModel::sortModel(int type, bool toggle)
         case SortPriority:
             entry.number = nestedId(task, cKeyPriority);
             break;
+        // Read once per task: a date read at every comparison made long lists slow to sort and
+        // logged a bad date many times over.
         case SortDueDate:
-            entry.text = task.value(cKeyDueDate).toString();
+            entry.number = dueDateKey(task.value(cKeyDueDate).toString()).toJulianDay();
             break;
         }
         entries.push_back(std::move(entry));
@@ -262,10 +264,8 @@ void TaskModel::sortModel(int type, bool toggle)
         sortEntries(entries, ascending, lessByText);
         break;
     case SortPriority:
-        sortEntries(entries, ascending, lessByNumber);
-        break;
     case SortDueDate:
-        sortEntries(entries, ascending, lessByDueDate);
+        sortEntries(entries, ascending, lessByNumber);
         break;
     }
 

@@ -29,12 +29,16 @@ QDateTime MonitorClock::now()
 
 qint64 MonitorClock::secsSinceEpoch()
 {
-    return now().toSecsSinceEpoch();
+    return msecsSinceEpoch() / 1000;
 }
 
 qint64 MonitorClock::msecsSinceEpoch()
 {
-    return now().toMSecsSinceEpoch();
+    QMutexLocker lock(&sourceMutex());
+    if (source())
+        return source()().toMSecsSinceEpoch();
+    // Read several times a second: the system clock without a detour through the local time.
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 void MonitorClock::setSource(std::function<QDateTime()> newSource)

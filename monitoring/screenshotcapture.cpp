@@ -1,6 +1,7 @@
 #include "monitoring/screenshotcapture.h"
 
 #include "monitoring/monitorclock.h"
+#include "monitoring/x11shmgrabber.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -40,6 +41,8 @@ ScreenshotCapture::ScreenshotCapture(const QProcessEnvironment& environment)
         m_desktopKind = Kde;
     }
 }
+
+ScreenshotCapture::~ScreenshotCapture() = default;
 
 QPixmap ScreenshotCapture::takeGnomeScreenshot() const
 {
@@ -92,19 +95,61 @@ QPixmap ScreenshotCapture::takeKdeScreenshot() const
     return pixmap;
 }
 
-QPixmap ScreenshotCapture::grabScreens(bool idle)
+QPixmap ScreenshotCapture::grabScreensShared(const QList<QScreen*>& screens) const
 {
+    // Only where the toolkit itself draws on X: another platform's screens are not the X
+    // display's root, which could be an empty one beside a Wayland desktop.
+    if (screens.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    if (!m_shmGrabber)
+        m_shmGrabber = std::make_unique<X11ShmGrabber>();
+    // Several X screens have roots of their own; those, and scaled screens, are grabbed the
+    // ordinary way.
+    if (!m_shmGrabber->isAvailable() || m_shmGrabber->screenCount() != 1)
+        return {};
+    int width = 0;
+    int height = 0;
+    bool sameHeights = true;
+    for (const QScreen* screen : screens) {
+        if (screen->devicePixelRatio() != 1.0)
+            return {};
+        width += screen->geometry().width();
+        sameHeights = sameHeights && (height == 0 || height == screen->geometry().height());
+        height = qMax(height, screen->geometry().height());
+    }
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage desktop(width, height, QImage::Format_RGB32);
+    // Below a lower screen the desktop stays black; otherwise every pixel is grabbed.
+    if (!sameHeights)
+        desktop.fill(Qt::black);
+    int x = 0;
+    for (const QScreen* screen : screens) {
+        if (!m_shmGrabber->grabInto(screen->geometry(), desktop, QPoint(x, 0)))
+            return {};
+        x += screen->geometry().width();
+    }
+    return QPixmap::fromImage(std::move(desktop));
+}
+
+QPixmap ScreenshotCapture::grabScreens(bool idle) const
+{
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (idle)
+        screens = screens.mid(0, 1);
+    const QPixmap shared = grabScreensShared(screens);
+    if (!shared.isNull())
+        return shared;
+
     QList<QPixmap> grabs;
     int width = 0;
     int height = 0;
-    for (QScreen* screen : QGuiApplication::screens()) {
+    for (QScreen* screen : std::as_const(screens)) {
         QPixmap grab = screen->grabWindow(0, 0, 0, -1, -1);
         grab.setDevicePixelRatio(1.0);
         width += grab.width();
         height = qMax(height, grab.height());
         grabs.append(grab);
-        if (idle)
-            break;
     }
     if (grabs.isEmpty() || width <= 0 || height <= 0)
         return {};

@@ -85,7 +85,12 @@ QByteArray encodeJpeg(const QImage& image, int quality)
 {
     if (image.isNull())
         return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // A grabbed desktop is opaque 32-bit RGB, which the encoder reads as it lies in memory;
+    // only other formats pay for a converted copy.
+    const bool opaque32 = image.format() == QImage::Format_RGB32;
+    const QImage rgb = opaque32 ? image : image.convertToFormat(QImage::Format_RGB888);
+    const int pixelFormat =
+        !opaque32 ? TJPF_RGB : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB);
     tjhandle handle = tjInitCompress();
     if (!handle)
         return {};
@@ -93,7 +98,7 @@ QByteArray encodeJpeg(const QImage& image, int quality)
     unsigned long jpegSize = 0;
     const int result =
         tjCompress2(handle, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(),
-                    TJPF_RGB, &jpeg, &jpegSize, TJSAMP_444, quality, TJFLAG_ACCURATEDCT);
+                    pixelFormat, &jpeg, &jpegSize, TJSAMP_444, quality, TJFLAG_ACCURATEDCT);
     tjDestroy(handle);
     QByteArray bytes;
     if (result >= 0 && jpeg && jpegSize > 0)

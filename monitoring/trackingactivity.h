@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class ActiveWindowReader;
 class CameraHandler;
 class InputEventController;
 
@@ -160,5 +161,6 @@ private:
     bool m_useCamera = false;
     int m_screenshotQuality = 60;
     unsigned long m_lastActiveWindow = 0;
+    std::unique_ptr<ActiveWindowReader> m_activeWindow;
     std::vector<std::unique_ptr<InputEventController>> m_readers;
 };

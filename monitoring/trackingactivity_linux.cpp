@@ -210,7 +210,10 @@ void InputEventController::onProcess()
     emit finished();
 }
 
-TrackingActivity::TrackingActivity() = default;
+TrackingActivity::TrackingActivity()
+    : m_activeWindow(std::make_unique<ActiveWindowReader>())
+{
+}
 
 TrackingActivity::~TrackingActivity()
 {
@@ -266,30 +269,65 @@ void TrackingActivity::stopTracking()
 
 void TrackingActivity::checkPlatformUpdates()
 {
-    xcb_window_t active = 0;
-    QString name;
     const int index = secondIndex();
-
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (connection && !xcb_connection_has_error(connection)) {
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        if (screens.rem) {
-            active = firstItem(connection, screens.data->root,
-                               internAtom(connection, "_NET_ACTIVE_WINDOW"));
-            if (active != 0 && (active != m_lastActiveWindow || index == 0))
-                name = executableName(
-                    firstItem(connection, active, internAtom(connection, "_NET_WM_PID")));
-        }
-    }
-    if (connection)
-        xcb_disconnect(connection);
-
+    const uint32_t active = m_activeWindow->activeWindow();
     if (active != m_lastActiveWindow || index == 0) {
-        updateAppActivity(name);
+        updateAppActivity(active != 0 ? m_activeWindow->applicationName(active) : QString());
         m_lastActiveWindow = active;
     }
     updateUrlActivity(QString());
+}
+
+ActiveWindowReader::ActiveWindowReader() = default;
+
+ActiveWindowReader::~ActiveWindowReader()
+{
+    disconnect();
+}
+
+void ActiveWindowReader::disconnect()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    m_connection = nullptr;
+    m_root = 0;
+}
+
+bool ActiveWindowReader::connected()
+{
+    if (m_connection && !xcb_connection_has_error(m_connection) && m_root != 0)
+        return true;
+    disconnect();
+
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (!m_connection || xcb_connection_has_error(m_connection)) {
+        disconnect();
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        disconnect();
+        return false;
+    }
+    m_root = screens.data->root;
+    m_activeAtom = internAtom(m_connection, "_NET_ACTIVE_WINDOW");
+    m_pidAtom = internAtom(m_connection, "_NET_WM_PID");
+    return true;
+}
+
+uint32_t ActiveWindowReader::activeWindow()
+{
+    if (!connected())
+        return 0;
+    return firstItem(m_connection, m_root, m_activeAtom);
+}
+
+QString ActiveWindowReader::applicationName(uint32_t window)
+{
+    if (window == 0 || !connected())
+        return {};
+    return executableName(firstItem(m_connection, window, m_pidAtom));
 }

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 class TrackingActivity;
+struct xcb_connection_t;
 
 enum InputEventType { InputKeyboard = 0, InputMouse = 1, InputTouchpad = 2 };
 
@@ -50,4 +52,31 @@ private:
     std::atomic_bool m_run{true};
     std::atomic_bool m_finished{false};
     std::thread m_thread;
+};
+
+// The active window and its process, read over one X connection kept for the reader's life:
+// opening a connection and looking up the atoms every second cost more than the whole tick.
+// A connection that breaks (or a display not there yet) is tried again at the next read.
+class ActiveWindowReader
+{
+public:
+    ActiveWindowReader();
+    ~ActiveWindowReader();
+    ActiveWindowReader(const ActiveWindowReader&) = delete;
+    ActiveWindowReader& operator=(const ActiveWindowReader&) = delete;
+
+    // The root's _NET_ACTIVE_WINDOW; 0 when there is none or no display.
+    uint32_t activeWindow();
+    // The executable name of the process that owns `window` (its _NET_WM_PID); empty when
+    // unknown.
+    QString applicationName(uint32_t window);
+
+private:
+    bool connected();
+    void disconnect();
+
+    xcb_connection_t* m_connection = nullptr;
+    uint32_t m_root = 0;
+    uint32_t m_activeAtom = 0;
+    uint32_t m_pidAtom = 0;
 };

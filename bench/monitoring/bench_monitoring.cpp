@@ -1,6 +1,7 @@
-// Costs of the monitor's per-second work: JPEG encoding of a desktop, the one-second tick, a
-// screenshot step, and the browser history read with unchanged databases. Run with
-// QT_QPA_PLATFORM=xcb and DISPLAY pointing at an Xvfb server to grab a real X desktop.
+// Costs of the monitor's per-second work: JPEG encoding of a desktop, the one-second tick (with
+// two browser histories no browser writes to), a screenshot step, and the browser history read
+// with unchanged databases. Run with QT_QPA_PLATFORM=xcb and DISPLAY pointing at an Xvfb server
+// to grab a real X desktop.
 #include "monitoring/browserhistory.h"
 #include "monitoring/monitorclock.h"
 #include "monitoring/screenmonitor.h"
@@ -10,15 +11,22 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,50 +83,6 @@ void BM_JpegQImageSave(benchmark::State& state)
 }
 BENCHMARK(BM_JpegQImageSave)->Unit(benchmark::kMillisecond);
 
-void BM_TickWithoutScreenshot(benchmark::State& state)
-{
-    QDateTime now(QDate(2026, 12, 14), QTime(10, 0, 30));
-    MonitorClock::setSource([&now] { return now; });
-    QTemporaryDir folder;
-    InputDevicePaths::set(folder.filePath(QStringLiteral("devices")), folder.path());
-    {
-        ScreenMonitor monitor;
-        monitor.on_start_thr();
-        monitor.selectTask(1);
-        monitor.toggleTaskTimer(false, false, false);
-        for (auto _ : state) {
-            now = now.addSecs(1);
-            monitor.trackingActivity()->updateKeyboardActivity();
-            QMetaObject::invokeMethod(&monitor, "onTaskTimer", Qt::DirectConnection);
-            if (monitor.trackingActivity()->secondIndex() >= 9) {
-                state.PauseTiming();
-                monitor.trackingActivity()->initNewInterval();
-                state.ResumeTiming();
-            }
-        }
-        monitor.stopMonitoring();
-    }
-    MonitorClock::setSource({});
-}
-BENCHMARK(BM_TickWithoutScreenshot)->Unit(benchmark::kMicrosecond);
-
-void BM_ScreenshotStep(benchmark::State& state)
-{
-    const ScreenshotCapture capture;
-    for (auto _ : state) {
-        const QPixmap desktop = capture.takeScreenshot(false);
-        const CompressionChoice choice = chooseCompression(desktop.width(), desktop.height());
-        benchmark::DoNotOptimize(pixmapToBase64(
-            desktop.scaledToWidth(choice.width, Qt::SmoothTransformation), choice.quality));
-        benchmark::DoNotOptimize(
-            pixmapToBase64(desktop.scaledToHeight(128, Qt::SmoothTransformation), choice.quality));
-    }
-    const QPixmap sample = capture.takeScreenshot(false);
-    state.SetLabel(
-        QStringLiteral("%1x%2 desktop").arg(sample.width()).arg(sample.height()).toStdString());
-}
-BENCHMARK(BM_ScreenshotStep)->Unit(benchmark::kMillisecond);
-
 void writeHistory(const QString& path, const QString& table, const QString& column, qint64 newestUs,
                   int rows)
 {
@@ -147,16 +111,108 @@ void writeHistory(const QString& path, const QString& table, const QString& colu
     QSqlDatabase::removeDatabase(QStringLiteral("bench-writer"));
 }
 
+// Moves the files' stamps a minute back: the state between two visits, not the moment of one.
+void ageFiles(const QString& root)
+{
+    const timespec minuteAgo{time(nullptr) - 60, 0};
+    const timespec times[2] = {minuteAgo, minuteAgo};
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), times, 0);
+}
+
+// A home with a Firefox and a Chrome history that no browser is writing to.
+void writeUnchangedHistories(const QString& home, int rows)
+{
+    const qint64 nowUs = QDateTime::currentMSecsSinceEpoch() * 1000;
+    writeHistory(home + QStringLiteral("/.mozilla/firefox/a.default/places.sqlite"),
+                 QStringLiteral("moz_places"), QStringLiteral("last_visit_date"), nowUs, rows);
+    writeHistory(home + QStringLiteral("/.config/google-chrome/Default/History"),
+                 QStringLiteral("urls"), QStringLiteral("last_visit_time"),
+                 nowUs + 11644473600000000LL, rows);
+    ageFiles(home);
+}
+
+void BM_TickWithoutScreenshot(benchmark::State& state)
+{
+    // A UTC clock: the monitor reads seconds since the epoch, which need no time-zone lookup.
+    QDateTime now(QDate(2026, 12, 14), QTime(10, 0, 30), Qt::UTC);
+    MonitorClock::setSource([&now] { return now; });
+    QTemporaryDir folder;
+    InputDevicePaths::set(folder.filePath(QStringLiteral("devices")), folder.path());
+    // The history step reads the browsers of this home, which no browser writes to.
+    const QByteArray realHome = qgetenv("HOME");
+    writeUnchangedHistories(folder.path(), 1000);
+    qputenv("HOME", folder.path().toUtf8());
+    {
+        ScreenMonitor monitor;
+        monitor.on_start_thr();
+        monitor.selectTask(1);
+        monitor.toggleTaskTimer(false, false, false);
+        for (auto _ : state) {
+            now = now.addSecs(1);
+            monitor.trackingActivity()->updateKeyboardActivity();
+            QMetaObject::invokeMethod(&monitor, "onTaskTimer", Qt::DirectConnection);
+            if (monitor.trackingActivity()->secondIndex() >= 9) {
+                state.PauseTiming();
+                monitor.trackingActivity()->initNewInterval();
+                state.ResumeTiming();
+            }
+        }
+        monitor.stopMonitoring();
+    }
+    qputenv("HOME", realHome);
+    MonitorClock::setSource({});
+}
+BENCHMARK(BM_TickWithoutScreenshot)->Unit(benchmark::kMicrosecond);
+
+// A borderless window over the first screen showing the desktop-like image, so that the grab
+// and the JPEG encoder see what a real desktop would show rather than an empty black screen.
+class DesktopWindow : public QRasterWindow
+{
+public:
+    explicit DesktopWindow(const QImage& image)
+        : m_image(image)
+    {
+        setFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
+
+private:
+    QImage m_image;
+};
+
+void BM_ScreenshotStep(benchmark::State& state)
+{
+    DesktopWindow window(desktopLikeImage());
+    window.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const ScreenshotCapture capture;
+    for (auto _ : state) {
+        const QPixmap desktop = capture.takeScreenshot(false);
+        const CompressionChoice choice = chooseCompression(desktop.width(), desktop.height());
+        benchmark::DoNotOptimize(pixmapToBase64(
+            desktop.scaledToWidth(choice.width, Qt::SmoothTransformation), choice.quality));
+        benchmark::DoNotOptimize(
+            pixmapToBase64(desktop.scaledToHeight(128, Qt::SmoothTransformation), choice.quality));
+    }
+    const QPixmap sample = capture.takeScreenshot(false);
+    state.SetLabel(
+        QStringLiteral("%1x%2 desktop").arg(sample.width()).arg(sample.height()).toStdString());
+}
+BENCHMARK(BM_ScreenshotStep)->Unit(benchmark::kMillisecond);
+
 void BM_BrowserHistoryUnchanged(benchmark::State& state)
 {
     QTemporaryDir home;
-    const qint64 nowUs = QDateTime::currentMSecsSinceEpoch() * 1000;
-    const int rows = int(state.range(0));
-    writeHistory(home.filePath(QStringLiteral(".mozilla/firefox/a.default/places.sqlite")),
-                 QStringLiteral("moz_places"), QStringLiteral("last_visit_date"), nowUs, rows);
-    writeHistory(home.filePath(QStringLiteral(".config/google-chrome/Default/History")),
-                 QStringLiteral("urls"), QStringLiteral("last_visit_time"),
-                 nowUs + 11644473600000000LL, rows);
+    writeUnchangedHistories(home.path(), int(state.range(0)));
     BrowserHistory history(home.path());
     for (auto _ : state)
         benchmark::DoNotOptimize(history.newDumpHistory({}, 300, 0));

@@ -54,6 +54,7 @@ private slots:
     void dueDateGroups();
     void dueDateLog_data();
     void dueDateLog();
+    void dueDateOrderOfAManyTaskList();
 };
 
 void TestTaskModel::initTestCase()
@@ -389,9 +390,66 @@ void TestTaskModel::dueDateLog()
     qInstallMessageHandler(previous);
 
     QCOMPARE(ids(models.taskModel()), ascending);
-    QCOMPARE(!capturedLog.isEmpty(), logged);
+    // One line for the bad date of the one task, not one for each comparison it takes part in.
+    QCOMPARE(capturedLog.size(), logged ? 1 : 0);
     for (const QString& line : std::as_const(capturedLog))
         QCOMPARE(line, QStringLiteral("Invalid date format"));
+}
+
+void TestTaskModel::dueDateOrderOfAManyTaskList()
+{
+    // Many tasks with many equal dates and every kind of bad date, each with the day it must
+    // sort as: a date that cannot exist before every real one, a text not in three parts with
+    // 1 January 1970.
+    const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const qint64 impossible = QDate().toJulianDay();
+    const qint64 shapeless = QDate(1970, 1, 1).toJulianDay();
+    QList<QJsonObject> tasks;
+    QHash<int, qint64> dayOf;
+    for (int i = 0; i < 600; ++i) {
+        const int day = 1 + (i * 7) % 31;
+        const int month = (i / 3) % 12;
+        const int year = 2023 + i % 3;
+        QString text = QStringLiteral("%1/%2/%3").arg(day).arg(months[month]).arg(year);
+        qint64 expected = QDate(year, month + 1, day).toJulianDay();
+        switch (i % 10) {
+        case 1:
+            text += QStringLiteral(" 09:30:00");
+            break;
+        case 3:
+            text = QStringLiteral("%1/%2/%3")
+                       .arg(day)
+                       .arg(QString::fromLatin1(months[month]).toLower())
+                       .arg(year);
+            expected = impossible;
+            break;
+        case 5:
+            text = i % 20 == 5 ? QString() : text + QStringLiteral("/x");
+            expected = shapeless;
+            break;
+        case 7:
+            text = QStringLiteral("x/Mar/2024");
+            expected = impossible;
+            break;
+        }
+        tasks.append(QJsonObject{{"id", i + 1}, {"due_date", text}});
+        dayOf.insert(i + 1, expected);
+    }
+
+    Models models;
+    models.onUpdateTaskModel(tasks);
+    for (const bool ascending : {true, false}) {
+        models.sortModel(3, true);
+        const QList<int> order = ids(models.taskModel());
+        QCOMPARE(order.size(), tasks.size());
+        for (qsizetype row = 1; row < order.size(); ++row) {
+            const qint64 before = dayOf.value(order.at(row - 1));
+            const qint64 after = dayOf.value(order.at(row));
+            QVERIFY2(ascending ? before <= after : before >= after,
+                     qPrintable(QStringLiteral("row %1").arg(row)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTaskModel)

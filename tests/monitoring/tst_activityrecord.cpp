@@ -102,6 +102,8 @@ private slots:
     void jpegQualityAndSampling_data();
     void jpegQualityAndSampling();
     void nullImageGivesEmptyText();
+    void jpegOfEveryPixelFormatIsTheSame_data();
+    void jpegOfEveryPixelFormatIsTheSame();
     void desktopDetection_data();
     void desktopDetection();
 };
@@ -435,6 +437,36 @@ void TestActivityRecord::nullImageGivesEmptyText()
 {
     QCOMPARE(pixmapToBase64(QPixmap(), 60), QString());
     QVERIFY(encodeJpeg(QImage(), 60).isEmpty());
+}
+
+// Opaque 32-bit images go to the encoder without a converted copy; the file must be the one the
+// same pixels give as 24-bit RGB.
+void TestActivityRecord::jpegOfEveryPixelFormatIsTheSame_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("RGB32") << QImage::Format_RGB32;
+    QTest::newRow("ARGB32") << QImage::Format_ARGB32;
+    QTest::newRow("ARGB32 premultiplied") << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("RGBX8888") << QImage::Format_RGBX8888;
+}
+
+void TestActivityRecord::jpegOfEveryPixelFormatIsTheSame()
+{
+    QFETCH(QImage::Format, format);
+    // An odd width, so that rows of the 24-bit copy are padded.
+    QImage image(333, 101, QImage::Format_RGB888);
+    quint32 seed = 7;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, qRgb(int(seed >> 24), int((seed >> 16) & 0xff), x & 0xff));
+        }
+    }
+    for (const int quality : {20, 60}) {
+        const QByteArray reference = encodeJpeg(image, quality);
+        QVERIFY(!reference.isEmpty());
+        QCOMPARE(encodeJpeg(image.convertToFormat(format), quality), reference);
+    }
 }
 
 void TestActivityRecord::desktopDetection_data()

@@ -22,13 +22,15 @@ class Xvfb
 {
 public:
     // One X screen per size, side by side; DISPLAY points at the server once it is ready.
-    bool start(const QList<QSize>& screens)
+    // `extraArguments` go to the server as they are ("-extension", "MIT-SHM" turns it off).
+    bool start(const QList<QSize>& screens, const std::vector<std::string>& extraArguments = {})
     {
         int fds[2];
         if (pipe(fds) != 0)
             return false;
         std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten",
                                          "tcp"};
+        args.insert(args.end(), extraArguments.begin(), extraArguments.end());
         for (qsizetype i = 0; i < screens.size(); ++i) {
             args.push_back("-screen");
             args.push_back(std::to_string(i));

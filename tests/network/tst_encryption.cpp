@@ -18,6 +18,7 @@ private slots:
     void envelopesOfOneBodyDiffer();
     void unusableKeyGivesNothing_data();
     void unusableKeyGivesNothing();
+    void changedKeyIsUsedAtOnce();
 
 private:
     TestPki::KeyPair m_rsa2048;
@@ -98,6 +99,23 @@ void TestEncryption::unusableKeyGivesNothing()
     QFETCH(QByteArray, key);
     QVERIFY(EncryptData("body", key).isEmpty());
     QVERIFY(encryptEnvelope("body", key).isEmpty());
+}
+
+// The key of the last PEM text is kept between calls: a new key (after a sign-in elsewhere) must
+// take effect at the next envelope, and an unusable key must never fall back on the kept one.
+void TestEncryption::changedKeyIsUsedAtOnce()
+{
+    const QByteArray body("{\"task_id\":5}");
+    const QList<const TestPki::KeyPair*> sequence = {&m_rsa2048, &m_rsa3072, &m_rsa3072,
+                                                     &m_rsa2048};
+    for (const TestPki::KeyPair* keys : sequence) {
+        const QByteArray text = encryptEnvelope(body, keys->publicPem);
+        const OpenedEnvelope opened = ServiceStandIn::openEnvelope(text, keys->privatePem);
+        QCOMPARE(opened.keyBlockBytes, keys == &m_rsa3072 ? 384 : 256);
+        QCOMPARE(opened.body, body);
+        QVERIFY(EncryptData(body, keys->publicPem.left(keys->publicPem.size() / 2)).isEmpty());
+        QVERIFY(EncryptData(body, "hello").isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEncryption)
