@@ -550,8 +550,7 @@ void TestMainWindow::updateHandlers()
                                         "Time Tracker is ready to install.")});
 
     // While the download runs, a periodic check does not offer the update again.
-    QMetaObject::invokeMethod(update, "updateButtonClicked");
-    update->setProperty("currentState", QStringLiteral("UPDATING"));
+    QMetaObject::invokeMethod(update, "toStateUpdating");
     emit host.updater().signalDownloadProgress(40);
     QCOMPARE(update->property("progress").toInt(), 40);
     emit host.updater().signalNewUpdate(QStringLiteral("0.12.2"));
