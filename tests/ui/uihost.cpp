@@ -14,6 +14,7 @@ UiHost::UiHost(const QString& apiBase, QObject* parent)
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    m_engine->setNetworkAccessManagerFactory(&m_networkAccessFactory);
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base.h"
+#include "core/resourceonlynetwork.h"
 
 #include <QList>
 #include <QPointer>
@@ -74,6 +75,8 @@ private slots:
 
 private:
     std::unique_ptr<Base> m_base;
+    // Before the engine, which uses it until it is destroyed.
+    ResourceOnlyNetworkAccessFactory m_networkAccessFactory;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QStringList m_notifications;
     QList<QUrl> m_openedUrls;
