@@ -1,6 +1,7 @@
 #include "core/base.h"
 #include "core/metatypes.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -27,6 +28,10 @@ public slots:
         m_base = std::make_unique<Base>();
         m_base->registerQmlTypes(engine->rootContext());
         engine->rootContext()->setContextProperty(QStringLiteral("Base"), m_base.get());
+        // Renderings a person can look at, beside those of the interface host.
+        QDir().mkpath(QStringLiteral(CORVANE_SCREENSHOT_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("screenshotDir"),
+                                                  QStringLiteral(CORVANE_SCREENSHOT_DIR));
     }
 
     void cleanupTestCase() { m_base.reset(); }
