@@ -178,6 +178,7 @@ Item {
 
             Item {
                 id: itm_tsk_name
+                objectName: "itm_tsk_name"
                 anchors.left: rec_icon_st.right
                 anchors.leftMargin: global.getSize(12)
                 anchors.right: itm_status.left
@@ -185,7 +186,7 @@ Item {
                 height: parent.height
 
                 Label {
-                    objectName: "lblTaskName"
+                    objectName: "lblRowTaskName"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
@@ -477,7 +478,7 @@ Item {
                 height: width
                 sourceSize.width: width
                 sourceSize.height: height
-                source: "qrc:/icons/project/empty_project_list.svg"
+                source: "qrc:/icons/project/empty_project_list.png"
             }
 
             Label {
@@ -875,7 +876,7 @@ Item {
         height: global.getSize(16)
         sourceSize.width: width
         sourceSize.height: height
-        source: highlighted ? "qrc:/icons/project/sorts_hovered.svg" : "qrc:/icons/project/sorts.svg"
+        source: highlighted ? "qrc:/icons/project/sorts_hovered.png" : "qrc:/icons/project/sorts.png"
     }
 
     component SortCaption: Label {

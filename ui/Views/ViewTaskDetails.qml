@@ -115,9 +115,9 @@ Rectangle {
                 areaName: "maBtnComplete"
                 iconCentred: false
                 iconSize: 16
-                iconSource: taskStatus === "Completed" ? "qrc:/icons/project/completed_task.svg"
-                                                       : "qrc:/icons/project/complete_task.svg"
-                iconHoverSource: "qrc:/icons/project/completed_task.svg"
+                iconSource: taskStatus === "Completed" ? "qrc:/icons/project/completed_task.png"
+                                                       : "qrc:/icons/project/complete_task.png"
+                iconHoverSource: "qrc:/icons/project/completed_task.png"
                 tipText: stepText === qsTr("QA Review") ? qsTr("Send task to QA Review")
                                                         : qsTr("Send task to Requestor Review")
                 onClicked: {

@@ -259,7 +259,7 @@ Rectangle {
             sourceSize.width: width
             sourceSize.height: height
             fillMode: Image.Stretch
-            source: root.isRunning ? "qrc:/icons/timer/pause_timer.svg" : "qrc:/icons/timer/start_timer.svg"
+            source: root.isRunning ? "qrc:/icons/timer/pause_timer.svg" : "qrc:/icons/timer/start_timer.png"
         }
 
         MouseArea {

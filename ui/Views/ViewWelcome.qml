@@ -12,7 +12,7 @@ Item {
         anchors.fill: parent
         sourceSize.width: 620
         sourceSize.height: 440
-        source: root.firstScreen ? "qrc:/icons/other/welcome.svg" : "qrc:/icons/other/welcome2.svg"
+        source: root.firstScreen ? "qrc:/icons/other/welcome.png" : "qrc:/icons/other/welcome2.png"
     }
 
     Label {

@@ -22,7 +22,7 @@ Rectangle {
             anchors.top: parent.bottom
             anchors.topMargin: 20
             anchors.horizontalCenter: parent.horizontalCenter
-            source: "qrc:/icons/other/session.svg"
+            source: "qrc:/icons/other/session.png"
         }
     }
 }
