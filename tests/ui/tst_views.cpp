@@ -561,6 +561,15 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     QTRY_VERIFY(menu->property("opened").toBool());
     QTRY_COMPARE(host.base().selectedTaskId(), 103);
     QVERIFY(!need(host, QStringLiteral("lvTasks"))->isEnabled());
+    // Start/Stop row 40, separator 9, four rows of 24.5 and the end caps: no strip after the
+    // last row, which the shared separator index names only in the five-row menu.
+    const qreal k = zoomOf(host);
+    QTRY_VERIFY(qAbs(menu->property("height").toReal() - 165 * k) < 0.01);
+    // Opened 45 below the top of the row, its right edge 2 left of the list's.
+    QQuickItem* list = need(host, QStringLiteral("lvTasks"));
+    QVERIFY(qAbs(menu->property("y").toReal() - (rowItem(host, 103)->y() + 45 * k)) < 0.01);
+    QVERIFY(qAbs(menu->property("x").toReal() + menu->property("width").toReal() + 2 -
+                 list->width()) < 0.01);
     host.grab(host.window(), QStringLiteral("views-row-menu"));
 
     // While the menu is open the selection moves and a keyword resets the rows.
@@ -579,6 +588,18 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     host.models().filterTasksByKeyword(QString());
     click(host, rowItem(host, 102, QStringLiteral("lblRowTaskName")));
     QTRY_COMPARE(host.base().selectedTaskId(), 102);
+    click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    // The menu's own Start/Stop row starts the row's task and, opened again, stops it.
+    click(host, findVisual(host.window()->contentItem(), QStringLiteral("rectStartStop")));
+    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 102, 5000);
+    QTRY_VERIFY(!menu->property("opened").toBool());
+    click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTRY_COMPARE(text(host, QStringLiteral("lblStartStop")), QStringLiteral("Stop Timer"));
+    click(host, findVisual(host.window()->contentItem(), QStringLiteral("rectStartStop")));
+    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 0, 5000);
+
     click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
     QTRY_VERIFY(menu->property("opened").toBool());
     QMetaObject::invokeMethod(menu, "signalItemClicked", Q_ARG(int, 0));
