@@ -205,6 +205,7 @@ void TestViews::welcomePagesEndOnTheSecondClick()
     QCOMPARE(host.gui().currentScreen(), Defines::Screen::ScreenWelcome);
     QCOMPARE(text(host, QStringLiteral("lblWelcomeHeading")),
              QStringLiteral("Welcome to Corvane Time Tracker!"));
+    QTest::qWait(200);
     host.grab(window, QStringLiteral("views-welcome-1"));
 
     // Only the button reacts; the first click turns the page and calls nothing.
@@ -570,6 +571,7 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     QVERIFY(qAbs(menu->property("y").toReal() - (rowItem(host, 103)->y() + 45 * k)) < 0.01);
     QVERIFY(qAbs(menu->property("x").toReal() + menu->property("width").toReal() + 2 -
                  list->width()) < 0.01);
+    QTest::qWait(400);
     host.grab(host.window(), QStringLiteral("views-row-menu"));
 
     // While the menu is open the selection moves and a keyword resets the rows.
@@ -583,6 +585,7 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     QCOMPARE(windows.at(0).at(0).value<Defines::Window>(), Defines::Window::WindowEditTask);
     QCOMPARE(windows.at(0).at(1).toInt(), 103);
     QTRY_VERIFY(need(host, QStringLiteral("lvTasks"))->isEnabled());
+    QTRY_VERIFY(!menu->property("visible").toBool());
 
     // Full details opens the task's page by its key, through the desktop.
     host.models().filterTasksByKeyword(QString());
@@ -593,12 +596,14 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     // The menu's own Start/Stop row starts the row's task and, opened again, stops it.
     click(host, findVisual(host.window()->contentItem(), QStringLiteral("rectStartStop")));
     QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 102, 5000);
-    QTRY_VERIFY(!menu->property("opened").toBool());
+    // Closed, its closing transition over too.
+    QTRY_VERIFY(!menu->property("visible").toBool());
     click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
     QTRY_VERIFY(menu->property("opened").toBool());
     QTRY_COMPARE(text(host, QStringLiteral("lblStartStop")), QStringLiteral("Stop Timer"));
     click(host, findVisual(host.window()->contentItem(), QStringLiteral("rectStartStop")));
     QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 0, 5000);
+    QTRY_VERIFY(!menu->property("visible").toBool());
 
     click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
     QTRY_VERIFY(menu->property("opened").toBool());
