@@ -1,6 +1,7 @@
 #include "core/base.h"
 #include "core/logger.h"
 #include "core/metatypes.h"
+#include "core/resourceonlynetwork.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -27,7 +28,10 @@ int main(int argc, char* argv[])
     registerCrossThreadMetaTypes();
 
     Base base;
+    // Declared before the engine, which uses it until it is destroyed.
+    ResourceOnlyNetworkAccessFactory networkAccessFactory;
     QQmlApplicationEngine engine;
+    engine.setNetworkAccessManagerFactory(&networkAccessFactory);
     base.registerQmlTypes(engine.rootContext());
     engine.rootContext()->setContextProperty(QStringLiteral("Base"), &base);
     base.run();

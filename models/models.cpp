@@ -209,7 +209,7 @@ QString Models::taskIdToTaskDescription(int taskId) const
 {
     return lookup<QString>(taskId, [](const QJsonObject& task) {
         return normalizeString(task.value(cKeyDescription).toString())
-            .remove(QLatin1String("&nbsp;"));
+            .replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     });
 }
 

@@ -456,6 +456,9 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
                     emit signalSelectServer();
                 else
                     handleUserLogined(obj);
+            } else {
+                // An answer the user would otherwise wait on for nothing.
+                setLoginError(tr("Login attempt failed"));
             }
             break;
         case kBudget:

@@ -83,9 +83,10 @@ void TestLookups::textLookups_data()
     row("last update as stored", "taskIdToLastUpdatedDate", 10, "2024-03-05 10:00:00");
     row("due date with time", "taskIdToDueDate", 10, "2024-3-5");
     row("due date alone", "taskIdToDueDate", 11, "2024-03-05");
-    row("description without &nbsp;", "taskIdToTaskDescription", 10, "Lineone&NBSP;");
+    // A space, not nothing: the edit window sends the text back, and the words stay apart.
+    row("description &nbsp; as a space", "taskIdToTaskDescription", 10, "Line one&NBSP;");
     row("description undefined", "taskIdToTaskDescription", 11, "");
-    row("description only &nbsp;", "taskIdToTaskDescription", 12, "");
+    row("description only &nbsp;", "taskIdToTaskDescription", 12, "  ");
     row("status", "taskIdToStatus", 10, "Todo");
     row("status undefined", "taskIdToStatus", 11, "");
     row("project name", "taskIdToProjectNameOriginal", 10, "Apollo");

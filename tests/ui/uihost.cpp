@@ -19,6 +19,7 @@ UiHost::UiHost(const QString& apiBase, QObject* parent)
         return true;
     }();
     Q_UNUSED(styled);
+    m_engine->setNetworkAccessManagerFactory(&m_networkAccessFactory);
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base.h"
+#include "core/resourceonlynetwork.h"
 
 #include <QList>
 #include <QPointer>
@@ -76,6 +77,8 @@ private:
     static QObject* findItem(QQuickItem* item, const QString& objectName);
 
     std::unique_ptr<Base> m_base;
+    // Before the engine, which uses it until it is destroyed.
+    ResourceOnlyNetworkAccessFactory m_networkAccessFactory;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QStringList m_notifications;
     QList<QUrl> m_openedUrls;

@@ -225,8 +225,10 @@ Item {
 
         readonly property real itemHeight: global.getSize(24.5)
         readonly property real separatorHeight: global.getSize(9)
-        readonly property bool hasSeparator1: root.separatorIndex1 >= 0
-        readonly property bool hasSeparator2: root.separatorIndex2 >= 0
+        // A separator counts only after a row that exists: the members' four-row task menu
+        // shares its separator index with the five-row one.
+        readonly property bool hasSeparator1: root.separatorIndex1 >= 0 && root.separatorIndex1 < repMenuItems.count
+        readonly property bool hasSeparator2: root.separatorIndex2 >= 0 && root.separatorIndex2 < repMenuItems.count
 
         // Rows after a separator move down by its strip.
         function rowY(index) {

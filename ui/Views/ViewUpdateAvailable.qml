@@ -1,6 +1,6 @@
 import QtQuick
 
-// Placeholder: the update banner is not drawn yet.
+// The red banner that announces a newer version; the main window decides what a click does.
 Rectangle {
     id: root
 
@@ -9,4 +9,33 @@ Rectangle {
     signal contentClicked()
 
     color: global.colorRed
+
+    Row {
+        anchors.centerIn: parent
+        spacing: global.getSize(18)
+
+        Text {
+            id: txtBanner
+            objectName: "txtBanner"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("There is a New Update is Available")
+            color: global.colorWhite
+            font.family: "Corvane Sans"
+            font.styleName: "Regular"
+            font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+        }
+
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            width: global.getSize(18)
+            fillMode: Image.PreserveAspectFit
+            source: "qrc:/icons/window/arrow_white.svg"
+        }
+    }
+
+    MouseArea {
+        objectName: "maUpdateBanner"
+        anchors.fill: parent
+        onClicked: root.contentClicked()
+    }
 }

@@ -113,6 +113,7 @@ Item {
             return [
                 { tag: "sign-in menu", showTimer: false, hideOrg: false, sep1: -1, sep2: -1, rows: 3, coeff: 1, height: 91.5 },
                 { tag: "task menu", showTimer: true, hideOrg: true, sep1: 4, sep2: -1, rows: 5, coeff: 1, height: 198.5 },
+                { tag: "members' task menu: no row 4, no strip", showTimer: true, hideOrg: true, sep1: 4, sep2: -1, rows: 4, coeff: 1, height: 165, grownHeight: 198.5 },
                 { tag: "defaults, no rows", showTimer: true, hideOrg: false, sep1: -1, sep2: -1, rows: 0, coeff: 1, height: 98 },
                 { tag: "hidden timer hides the organizations", showTimer: false, hideOrg: false, sep1: 1, sep2: 6, rows: 10, coeff: 1, height: 281 },
                 { tag: "second separator alone", showTimer: false, hideOrg: true, sep1: -1, sep2: 0, rows: 2, coeff: 1, height: 76 },
@@ -139,7 +140,8 @@ Item {
             compare(findChild(sections, "separatorItems").visible, data.showTimer)
             // The height follows the rows at all times.
             rows.append({ "elName": "One more", "elIcon": "", "elIconHovered": "" })
-            fuzzyCompare(menu.height, data.height + 24.5 * data.coeff, 0.001)
+            fuzzyCompare(menu.height, data.grownHeight !== undefined ? data.grownHeight
+                                                                 : data.height + 24.5 * data.coeff, 0.001)
         }
 
         function test_itemBlock_data() {

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+
+// The tooltip the screens share: shown at once while its mouse area has the pointer, in the
+// control's default place above it.
+ToolTip {
+    id: root
+
+    property MouseArea mouseArea: null
+    property string tipText: ""
+
+    visible: mouseArea !== null && mouseArea.containsMouse
+    delay: 0
+
+    contentItem: Label {
+        text: root.tipText
+        textFormat: Text.PlainText
+        color: global.colorCharcoal
+        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+    }
+
+    background: Rectangle {
+        color: global.colorAltWhite
+        border.color: global.colorGreenBorder
+    }
+}
