@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 
-// Interface only; the drawing and the start/stop and organization sections come next.
+// The drop-down menu of the sign-in screen and of the task list: a white box with rounded ends,
+// an anchor whose tip stands out of the top edge, and the menu's sections. It fades in on opening.
 Popup {
     id: root
 
@@ -11,25 +12,120 @@ Popup {
     property int anchorMargin: 0
     property int separatorIndex1: -1
     property int separatorIndex2: -1
-    property alias model: repMenuItems.model
-    readonly property bool isActive: Base.runningTaskId !== 0 && Base.runningTaskId === Base.selectedTaskId
+    property alias model: columnMain.model
+    readonly property bool isActive: columnMain.isActive
 
     signal signalItemClicked(int itemIndex)
 
     width: global.getSize(200)
+    height: columnMain.height + 2 * rectMain.borderRadius
     padding: 0
 
-    Column {
-        Repeater {
-            id: repMenuItems
+    onOpened: timerOpacity.start()
+    onClosed: {
+        timerOpacity.stop()
+        rectMain.opacity = 0.1
+    }
 
-            delegate: Label {
-                required property int index
-                required property string elName
+    background: Item {
+        id: rectMain
+        objectName: "rectMain"
 
-                text: elName
-                textFormat: Text.PlainText
+        readonly property real borderRadius: global.getSize(9)
+
+        opacity: 0.1
+
+        component Cap: Rectangle {
+            width: parent.width
+            height: 2 * rectMain.borderRadius
+            radius: rectMain.borderRadius
+            color: global.colorWhite
+            border.width: 1
+            border.color: global.colorLightGrey
+        }
+
+        Cap {
+            objectName: "header"
+            y: 0
+        }
+
+        Rectangle {
+            id: anchorMark
+            objectName: "anchorMark"
+            visible: root.isAnchorVisible
+            x: rectMain.width - root.anchorMargin - width
+            y: 0
+            width: global.getSize(20)
+            height: width
+            rotation: 45
+            color: global.colorWhite
+            border.width: 1
+            border.color: global.colorLightGrey
+        }
+
+        // White under the anchor's lower half and the header's lower outline.
+        Rectangle {
+            x: rectMain.borderRadius
+            y: 1
+            width: rectMain.width - 2 * rectMain.borderRadius
+            height: global.getSize(30)
+            color: global.colorWhite
+        }
+
+        Rectangle {
+            x: rectMain.width - global.getSize(5) - width
+            y: global.getSize(5)
+            width: global.getSize(15)
+            height: width
+            color: global.colorWhite
+        }
+
+        Cap {
+            objectName: "footer"
+            y: rectMain.height - height
+        }
+
+        PopupMenuSections {
+            id: columnMain
+            y: rectMain.borderRadius
+            width: rectMain.width
+            isShowTimer: root.isShowTimer
+            isHideOrg: root.isHideOrg
+            separatorIndex1: root.separatorIndex1
+            separatorIndex2: root.separatorIndex2
+            onItemClicked: itemIndex => root.signalItemClicked(itemIndex)
+            onFinished: root.close()
+        }
+
+        Rectangle {
+            x: 0
+            y: rectMain.borderRadius
+            width: 1
+            height: rectMain.height - 2 * rectMain.borderRadius
+            color: global.colorLightGrey
+        }
+
+        Rectangle {
+            x: rectMain.width - 1
+            y: rectMain.borderRadius
+            width: 1
+            height: rectMain.height - 2 * rectMain.borderRadius
+            color: global.colorLightGrey
+        }
+
+        Timer {
+            id: timerOpacity
+            objectName: "timerOpacity"
+            interval: 25
+            repeat: true
+            // Counted in tenths, so that ten steps reach exactly 1.
+            onTriggered: {
+                rectMain.opacity = Math.min(1, Math.round(rectMain.opacity * 10 + 1) / 10)
+                if (rectMain.opacity >= 1)
+                    stop()
             }
         }
     }
+
+    contentItem: Item {}
 }

@@ -1,0 +1,21 @@
+import QtQuick
+
+// The statuses to which a task waiting for the requestor's feedback may move.
+ListModel {
+    ListElement {
+        elId: 2
+        elName: qsTr("QA Review")
+    }
+    ListElement {
+        elId: 8
+        elName: qsTr("Completed")
+    }
+    ListElement {
+        elId: 3
+        elName: qsTr("On Hold")
+    }
+    ListElement {
+        elId: 9
+        elName: qsTr("Cancelled")
+    }
+}
