@@ -1,12 +1,33 @@
 #include "core/base.h"
 #include "core/metatypes.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQuickTest>
 
+#include <QStringList>
+#include <QUrl>
+
 #include <memory>
+
+// Addresses that the components hand to the desktop land here instead of in a browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE QStringList urls() const { return m_urls; }
+    Q_INVOKABLE void clear() { m_urls.clear(); }
+
+public slots:
+    void openUrl(const QUrl& url) { m_urls.append(url.toString()); }
+
+private:
+    QStringList m_urls;
+};
 
 // Components tested by themselves, each test file with its own Global { id: global }, against the
 // real context objects of the back end.
@@ -20,6 +41,8 @@ public slots:
         registerCrossThreadMetaTypes();
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         qputenv("XDG_SESSION_TYPE", "x11");
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urlCatcher, "openUrl");
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
@@ -27,11 +50,22 @@ public slots:
         m_base = std::make_unique<Base>();
         m_base->registerQmlTypes(engine->rootContext());
         engine->rootContext()->setContextProperty(QStringLiteral("Base"), m_base.get());
+        // Renderings a person can look at, beside those of the interface host.
+        QDir().mkpath(QStringLiteral(CORVANE_SCREENSHOT_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("screenshotDir"),
+                                                  QStringLiteral(CORVANE_SCREENSHOT_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("openedUrls"), &m_urlCatcher);
     }
 
-    void cleanupTestCase() { m_base.reset(); }
+    void cleanupTestCase()
+    {
+        m_base.reset();
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
 
 private:
+    UrlCatcher m_urlCatcher;
     std::unique_ptr<Base> m_base;
 };
 

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+
+// Shows itself while the service cannot be reached; its last line links to the web application,
+// whose host name comes from the same build setting that the link opens.
+Rectangle {
+    id: root
+
+    visible: Base.isOffline
+    height: global.getSize(77)
+    radius: global.getSize(10)
+    color: global.colorLightRed
+    border.width: 1
+    border.color: global.colorRed
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 0
+
+        Label {
+            id: lblLine1
+            objectName: "lblLine1"
+
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Internet is currently unavailable. Please try")
+            color: global.colorRed
+            font.family: "Corvane Sans"
+            font.styleName: "Regular"
+            font.pixelSize: Math.max(1, Math.round(global.getSize(15)))
+        }
+
+        Label {
+            id: lblLine2
+            objectName: "lblLine2"
+
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("again when internet is available or on")
+            color: global.colorRed
+            font.family: "Corvane Sans"
+            font.styleName: "Regular"
+            font.pixelSize: Math.max(1, Math.round(global.getSize(15)))
+        }
+
+        Label {
+            id: lblLink
+            objectName: "lblLink"
+
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Gui.webAppHost()
+            textFormat: Text.PlainText
+            color: global.colorRed
+            font.family: "Corvane Sans"
+            font.styleName: "Regular"
+            font.underline: true
+            font.pixelSize: Math.max(1, Math.round(global.getSize(15)))
+
+            MouseArea {
+                id: maLink
+                objectName: "maLink"
+
+                anchors.fill: parent
+                onClicked: Gui.openUrlCorvane()
+            }
+        }
+    }
+}

@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import "../Components"
+
+// Searchable list under a choice row. It does not know the row's current choice; a click hands the
+// record back through signalNewId. The search text is kept between openings on purpose: only the
+// owner empties it, through tiSearchAlias.
+Popup {
+    id: root
+
+    property int maxVisibleItems: 6
+    readonly property int visibleItems: Math.min(lvMain.modelCount, maxVisibleItems)
+    property real itemHeight: 0
+    property alias model: lvMain.model
+    property alias tiSearchAlias: tiSearch
+    property bool isTaskName: false
+    property bool isSecret: false
+
+    signal signalNewId(int newId, string newName)
+
+    height: global.getSize(50) + lvMain.height + global.getSize(16)
+    padding: 0
+    background: Item {}
+
+    contentItem: Rectangle {
+        color: global.colorWhite
+
+        Item {
+            id: searchArea
+            objectName: "searchArea"
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: global.getSize(50)
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: 1
+                color: global.colorLightGrey
+            }
+
+            Rectangle {
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: 1
+                color: global.colorLightGrey
+            }
+
+            Rectangle {
+                id: rectSearch
+
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: global.getSize(8)
+                width: parent.width * 0.9
+                height: global.getSize(45)
+                radius: global.getSize(6)
+                color: global.colorAltWhite
+
+                TextInput {
+                    id: tiSearch
+                    objectName: "tiSearch"
+
+                    anchors.fill: parent
+                    anchors.leftMargin: global.getSize(12)
+                    anchors.rightMargin: global.getSize(12)
+                    verticalAlignment: TextInput.AlignVCenter
+                    clip: true
+                    color: global.colorGrey
+                    selectByMouse: true
+                    font.family: "Corvane Sans"
+                    font.styleName: "Regular"
+                    font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+
+                    // Keeps the field from taking the focus back when its window is activated again.
+                    onActiveFocusChanged: {
+                        if (!activeFocus)
+                            focus = false
+                    }
+                    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+                    Keys.onEscapePressed: focus = false
+                }
+            }
+        }
+
+        ListView {
+            id: lvMain
+            objectName: "lvMain"
+
+            readonly property int modelCount: count
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: searchArea.bottom
+            height: root.itemHeight * Math.min(root.visibleItems, 6)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            delegate: Rectangle {
+                id: rowItem
+
+                required property int index
+                required property var model
+                readonly property string shownName: {
+                    const name = root.isTaskName ? model.elTaskName : model.elName
+                    return name === undefined || name === null ? "" : String(name)
+                }
+                readonly property bool isShown: tiSearch.text.length === 0
+                    || shownName.toLowerCase().includes(tiSearch.text.toLowerCase())
+
+                objectName: "row" + index
+                width: ListView.view.width
+                height: isShown ? root.itemHeight : 0
+                visible: isShown
+                color: mareaMain.pressed ? global.colorLightGreen : global.colorWhite
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: 1
+                    color: global.colorLightGrey
+                }
+
+                Rectangle {
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: 1
+                    color: global.colorLightGrey
+                }
+
+                ComponentBottomBorder {}
+
+                Label {
+                    objectName: "lblRow"
+
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: global.getSize(10)
+                    anchors.rightMargin: global.getSize(15)
+                    anchors.verticalCenter: parent.verticalCenter
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    text: rowItem.shownName
+                    color: global.colorGrey
+                    font.family: "Corvane Sans"
+                    font.styleName: "Regular"
+                    font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+                }
+
+                MouseArea {
+                    id: mareaMain
+                    objectName: "mareaMain"
+
+                    anchors.fill: parent
+                    onClicked: {
+                        const id = rowItem.model.elId
+                        root.signalNewId(id === undefined ? 0 : id, rowItem.shownName)
+                        root.close()
+                    }
+                }
+            }
+        }
+    }
+}
