@@ -68,6 +68,13 @@ inline void click(QQuickItem* item)
     QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
 }
 
+// Typing into the window's focused input, one key at a time (keyClicks takes widgets only).
+inline void typeText(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
 // A request as "VERB path body", the path taken after the API base.
 inline QString describe(const TestRequest& request)
 {
