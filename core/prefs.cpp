@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -38,6 +39,10 @@ const QString cLastWorkDate = QStringLiteral("LastWorkDate");
 const QString cWorkTimeData = QStringLiteral("WorkTimeData");
 const QString cTasksEstimatedTime = QStringLiteral("estimatedTime");
 const QString cTasksTrackedTime = QStringLiteral("trackedTime");
+
+// Folders of the data folder that clearing the cache keeps: the offline upload queues.
+const QStringList cKeptFolders = {QStringLiteral("OfflineStorage"),
+                                  QStringLiteral("OfflineStorageTest")};
 
 constexpr int cAdjustZoomMin = 55;
 constexpr int cAdjustZoomMax = 150;
@@ -244,14 +249,37 @@ void Prefs::save(int showIconMode, bool showNotificationTimer, bool showNotifica
 bool Prefs::clearCache()
 {
     const QString folder = AppData::folder();
-    if (!folder.endsWith(QLatin1String(AppData::cFolderName), Qt::CaseSensitive))
+    if (!folder.endsWith(QLatin1String(AppData::cFolderName), Qt::CaseSensitive)) {
+        emit cacheClearFailed();
         return false;
+    }
 
     if (!SecretStore::deleteToken())
         qDebug() << "Prefs: the secret store did not delete the sign-in";
     // Writes still pending would otherwise land in a new file after the folder is gone.
     m_settings.sync();
-    return QDir(folder).removeRecursively();
+
+    // The upload queues hold tracked work the service has not confirmed yet: they are not
+    // cache and stay. A link is removed as a link, never followed.
+    bool removed = true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (cKeptFolders.contains(entry.fileName()))
+            continue;
+        const bool ok = entry.isDir() && !entry.isSymLink()
+                            ? QDir(entry.absoluteFilePath()).removeRecursively()
+                            : QFile::remove(entry.absoluteFilePath());
+        if (!ok) {
+            qDebug() << "Prefs: could not remove" << entry.fileName() << "from the data folder";
+            removed = false;
+        }
+    }
+    // With no queue left to keep, the folder itself goes too.
+    QDir().rmdir(folder);
+    if (!removed)
+        emit cacheClearFailed();
+    return removed;
 }
 
 QString Prefs::credentials(int& userId) const

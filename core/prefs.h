@@ -34,6 +34,8 @@ public:
                           bool showNotificationProjectTask, bool showNotificationScreenshot,
                           bool autoStart, int adjustZoom, bool isUseCamera,
                           const QString& selectedCamera);
+    // Removes the data folder's contents but the offline upload queues, and the stored
+    // sign-in. False, with cacheClearFailed(), when something could not be removed.
     Q_INVOKABLE bool clearCache();
 
     // For Base.
@@ -45,6 +47,10 @@ public:
     void setUserId(int userId) { m_userId = userId; }
     void setIsLaunched(bool launched);
     int getSelectedTask();
+
+signals:
+    // A clearing of the cache left something behind; the confirmation tells the member.
+    void cacheClearFailed();
 
 public slots:
     void onUpdatePublicKey(const QByteArray& publicKey);

@@ -868,7 +868,14 @@ void Network::onCheckSystemTime(int)
 
 void Network::handleCurrentTime(const QJsonValue& value)
 {
-    const qint64 server = value.toObject().value(cKeyCurrentTime).toInteger(0);
+    // Without the service's time as a whole number the check has failed: a missing or text
+    // value must not read as 1970 and call the member's clock wrong.
+    const QJsonValue time = value.toObject().value(cKeyCurrentTime);
+    const qint64 server = time.toInteger();
+    if (!time.isDouble() || static_cast<double>(server) != time.toDouble()) {
+        qDebug() << "Network: the clock reply carries no whole-number time";
+        return;
+    }
     const qint64 local = QDateTime::currentSecsSinceEpoch();
     if (local < server - 60 || local > server + 60) {
         qDebug() << "IncorrectTime! server time:" << server << "("

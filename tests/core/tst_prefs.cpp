@@ -6,11 +6,16 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +114,46 @@ QString show(const Snapshot& values)
     return lines.join(QLatin1Char('\n'));
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(bytes) == bytes.size());
+}
+
+// Every file under folder, relative to it, with its content.
+QMap<QString, QByteArray> tree(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
+    }
+    return files;
+}
+
+// Makes the removal of path fail: the immutable mark for root, who ignores permissions,
+// else a parent folder without write permission. Returns the undo, or nothing when neither
+// can be had here.
+std::function<void()> makeUndeletable(const QString& path)
+{
+    if (::geteuid() == 0) {
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
+            return {};
+        return [path] {
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        };
+    }
+    const QString parent = QFileInfo(path).absolutePath();
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
+    return [parent] {
+        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+}
+
 } // namespace
 
 class TestPrefs : public QObject
@@ -133,6 +178,8 @@ private slots:
     void autostartEntryText();
 
     void clearCacheRemovesFolderAndToken();
+    void clearCacheKeepsUploadQueues();
+    void clearCacheReportsWhatResisted();
 };
 
 void TestPrefs::init()
@@ -470,6 +517,68 @@ void TestPrefs::clearCacheRemovesFolderAndToken()
 
     const Prefs prefs;
     QCOMPARE(show(snapshot(prefs)), show(defaults()));
+}
+
+void TestPrefs::clearCacheKeepsUploadQueues()
+{
+    const QString folder = AppData::folder();
+    // Uploads the service has not confirmed, in both queues.
+    writeFile(folder + QStringLiteral("/OfflineStorage/data/1700000000001"), "{\"data\":\"r\"}");
+    writeFile(folder + QStringLiteral("/OfflineStorage/image/1700000000002"), "{\"data\":\"s\"}");
+    writeFile(folder + QStringLiteral("/OfflineStorage/photo/1700000000003"), "{\"data\":\"p\"}");
+    writeFile(folder + QStringLiteral("/OfflineStorageTest/data/1700000000001"), "{\"n\":1}");
+    const QMap<QString, QByteArray> queues = tree(folder);
+    // Everything else is cache.
+    writeFile(folder + QStringLiteral("/TEST.txt"), "confirmed 1699999999999\n");
+    writeFile(folder + QStringLiteral("/idle.txt"), "300");
+    writeFile(folder + QStringLiteral("/data_tasks"), "[]");
+    writeFile(folder + QStringLiteral("/.hidden"), "x");
+    writeFile(folder + QStringLiteral("/OfflineStorageOld/data/1"), "x");
+    // A link out of the folder goes as a link; what it points at is not the tracker's.
+    const QString outside = QDir::homePath() + QStringLiteral("/outside/keep.txt");
+    writeFile(outside, "mine");
+    QVERIFY(QFile::link(QFileInfo(outside).absolutePath(), folder + QStringLiteral("/linked")));
+
+    Prefs prefs;
+    prefs.updateCredentials(9, QStringLiteral("cache-token"));
+    QSignalSpy failed(&prefs, &Prefs::cacheClearFailed);
+    QVERIFY(prefs.clearCache());
+
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                    QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("OfflineStorage"), QStringLiteral("OfflineStorageTest")}));
+    QCOMPARE(tree(folder), queues);
+    QCOMPARE(readBytes(outside), QByteArray("mine"));
+    const SecretStore::ReadResult stored = SecretStore::readToken();
+    QVERIFY(stored.ok);
+    QCOMPARE(stored.token, QString());
+    QCOMPARE(failed.size(), 0);
+}
+
+void TestPrefs::clearCacheReportsWhatResisted()
+{
+    const QString folder = AppData::folder();
+    writeFile(folder + QStringLiteral("/OfflineStorage/data/1700000000001"), "queued");
+    writeFile(folder + QStringLiteral("/lists/locked.json"), "[]");
+    writeFile(folder + QStringLiteral("/idle.txt"), "300");
+    const std::function<void()> undo =
+        makeUndeletable(folder + QStringLiteral("/lists/locked.json"));
+    if (!undo)
+        QSKIP("no way to make a file undeletable here");
+    const auto restore = qScopeGuard(undo);
+
+    Prefs prefs;
+    prefs.updateCredentials(9, QStringLiteral("cache-token"));
+    QSignalSpy failed(&prefs, &Prefs::cacheClearFailed);
+    QVERIFY(!prefs.clearCache());
+    QCOMPARE(failed.size(), 1);
+    // What could go has gone; the queue stays either way.
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/idle.txt")));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/preferences.ini")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/lists/locked.json")));
+    QCOMPARE(readBytes(folder + QStringLiteral("/OfflineStorage/data/1700000000001")),
+             QByteArray("queued"));
+    QCOMPARE(SecretStore::readToken().token, QString());
 }
 
 QTEST_GUILESS_MAIN(TestPrefs)

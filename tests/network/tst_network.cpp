@@ -480,8 +480,26 @@ void TestNetwork::listReplies_data()
     const Action clock([](Network* n) { n->onCheckSystemTime(0); });
     const QByteArray now = QByteArray::number(QDateTime::currentSecsSinceEpoch());
     QTest::newRow("clock far behind")
-        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":"12"}})")
+        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":12}})")
         << clock << QStringList{"incorrectTime"};
+    // Without a whole-number time the check has failed: nothing is raised.
+    QTest::newRow("clock as text")
+        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":"12"}})")
+        << clock << QStringList{};
+    QTest::newRow("clock missing") << "screenmonitor/getCurrentTime"
+                                   << QByteArray(R"({"success":{}})") << clock << QStringList{};
+    QTest::newRow("clock null") << "screenmonitor/getCurrentTime"
+                                << QByteArray(R"({"success":{"currentTime":null}})") << clock
+                                << QStringList{};
+    QTest::newRow("clock fractional")
+        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":12.5}})")
+        << clock << QStringList{};
+    QTest::newRow("clock out of range")
+        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":{"currentTime":1e300}})")
+        << clock << QStringList{};
+    QTest::newRow("clock reply not an object")
+        << "screenmonitor/getCurrentTime" << QByteArray(R"({"success":[12]})") << clock
+        << QStringList{};
     QTest::newRow("clock in 64 bits")
         << "screenmonitor/getCurrentTime"
         << QByteArray(R"({"success":{"currentTime":)" + QByteArray::number(4294967296LL + 5) + "}}")

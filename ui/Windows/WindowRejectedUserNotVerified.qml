@@ -1,19 +1,8 @@
 import QtQuick
-import "../Components"
 
-// Placeholder content; the show-once gate is real, the main window relies on it.
-ComponentWindowFrame {
-    id: root
-
-    property bool isShown: false
-
-    function showEx() {
-        if (visible || isShown)
-            return
-        showCentered()
-        isShown = true
-    }
-
-    width: Math.trunc(global.getSize(476))
-    height: Math.trunc(global.getSize(590))
+// The service refuses to track because the account is not verified yet: the account-disabled
+// notice with its own title and message.
+WindowRejectedUserDisabled {
+    headerText: qsTr("Account not verified")
+    messageText: qsTr("Your account on CORVANE\nis not verified yet.\nPlease verify in order\nto track time!")
 }

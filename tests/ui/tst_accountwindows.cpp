@@ -1,0 +1,580 @@
+#include "uihost.h"
+
+#include "core/metatypes.h"
+#include "network/network.h"
+
+#include "support/servicestandin.h"
+#include "support/testpki.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString cApi = QStringLiteral("/api/v1/");
+const QString cUserTracker = QStringLiteral("screenmonitor/userTracker");
+const QString cShiftText = QStringLiteral(
+    "Cannot start timer as you can’t track time outside of your shift. Please contact your "
+    "manager to re-schedule your shift if you want to track time today.");
+
+TestResponse jsonReply(const QByteArray& body)
+{
+    TestResponse response;
+    response.body = body;
+    return response;
+}
+
+TestResponse verdict(const QByteArray& fields)
+{
+    return jsonReply(R"({"success":{"timeTracking":)" + fields + "}}");
+}
+
+int requestCount(ServiceStandIn& standIn, const QString& apiPath)
+{
+    int count = 0;
+    for (const TestRequest& request : standIn.server().requests())
+        count += request.path() == cApi + apiPath;
+    return count;
+}
+
+bool isShown(UiHost& host, const QString& window)
+{
+    return host.find(window)->property("isShown").toBool();
+}
+
+// The main window and every secondary window, signed in at the stand-in.
+struct Session
+{
+    Session()
+        : standIn(TestPki::localServerIdentity())
+        , host(standIn.apiBase())
+    {
+    }
+
+    bool start()
+    {
+        if (!host.load())
+            return false;
+        // Verdicts are asked for at most every few seconds; the test asks more often.
+        host.inNetworkThread([](Network* n) {
+            for (QTimer* timer : n->findChildren<QTimer*>()) {
+                if (timer->isSingleShot() &&
+                    timer->interval() == Network::Intervals{}.userTrackerThrottleMs)
+                    timer->setInterval(20);
+            }
+        });
+        return true;
+    }
+
+    void signIn()
+    {
+        QVERIFY(host.base().userLogin(standIn.email(), standIn.password()));
+        QTRY_COMPARE_WITH_TIMEOUT(host.base().userId(), standIn.userId(), 10000);
+        QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenTimer);
+    }
+
+    // A press of the timer's start button, whose check the stand-in answers with verdict.
+    void pressStartAnswering(const TestResponse& answer, bool checkDisabled = false)
+    {
+        standIn.server().setRoute(cApi + cUserTracker, answer);
+        const int before = requestCount(standIn, cUserTracker);
+        QTest::qWait(40);
+        host.base().toggleTaskTimer(0, false, false, checkDisabled);
+        if (!checkDisabled)
+            QTRY_VERIFY(requestCount(standIn, cUserTracker) > before);
+    }
+
+    ServiceStandIn standIn;
+    UiHost host;
+};
+
+void clickItem(UiHost& host, const QString& objectName)
+{
+    QQuickItem* item = host.item(objectName);
+    QVERIFY2(item, qPrintable(objectName));
+    QVERIFY(item->isVisible());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void clickCloseDot(UiHost& host, const QString& window)
+{
+    QQuickWindow* w = host.secondaryWindow(window);
+    QQuickItem* dot = w->contentItem()->findChild<QQuickItem*>(QStringLiteral("dotClose"));
+    QVERIFY(dot);
+    const QPointF centre = dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2));
+    QTest::mouseClick(w, Qt::LeftButton, {}, centre.toPoint());
+}
+
+QString labelText(QQuickWindow* window, const QString& objectName)
+{
+    QObject* label = window->contentItem()->findChild<QObject*>(objectName);
+    return label ? label->property("text").toString() : QString();
+}
+
+// The main window's one style object, the holder of the zoom.
+QObject* styleObject(UiHost& host)
+{
+    for (QObject* child : host.window()->findChildren<QObject*>()) {
+        if (child->metaObject()->indexOfProperty("sizeCoeff") >= 0)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The windows through which the service's verdicts and the member's few decisions outside the
+// main window pass, driven by the stand-in's replies.
+class TestAccountWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void rejectionOpensItsNoticeOnce_data();
+    void rejectionOpensItsNoticeOnce();
+    void stoppedTaskNoticeOpensAgainAfterClosing();
+    void accountNoticeOffersOrganizationAndSignIn();
+    void serverChoice_data();
+    void serverChoice();
+    void wrongClockNotice_data();
+    void wrongClockNotice();
+    void accessReviewFollowsTheWord_data();
+    void accessReviewFollowsTheWord();
+    void aboutShowsVersionAndCredits();
+    void installerTurnsToItsSecondPage();
+    void windowsFollowTheZoom_data();
+    void windowsFollowTheZoom();
+};
+
+void TestAccountWindows::initTestCase()
+{
+    registerCrossThreadMetaTypes();
+    qRegisterMetaType<Defines::Window>();
+    qputenv("XDG_SESSION_TYPE", "x11");
+    TestPki::trustInThisProcess(TestPki::localServerIdentity().authority);
+}
+
+void TestAccountWindows::init()
+{
+    // Any warning of our own documents (an unknown name, a failing binding, a missing image).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+}
+
+void TestAccountWindows::rejectionOpensItsNoticeOnce_data()
+{
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("notification");
+    QTest::addColumn<QString>("shown"); // the notice's message; empty for the account notices
+
+    // Markup in a service message is shown as the characters it is.
+    const QByteArray msg = R"("message":"Limit <b>reached</b>")";
+    QTest::newRow("daily limit") << QByteArray(R"("disable","reason":"daily-limit",)" + msg)
+                                 << "windowRejectedTracking"
+                                 << "Daily Time Limit|Limit <b>reached</b>"
+                                 << "Limit <b>reached</b>";
+    QTest::newRow("weekly limit") << QByteArray(R"("disable","reason":"weekly-limit",)" + msg)
+                                  << "windowRejectedTracking"
+                                  << "Weekly Time Limit|Limit <b>reached</b>"
+                                  << "Limit <b>reached</b>";
+    QTest::newRow("weekday") << QByteArray(R"("disable","reason":"day-notAllowed",)" + msg)
+                             << "windowRejectedTracking"
+                             << "Not on schedule|Limit <b>reached</b>"
+                             << "Limit <b>reached</b>";
+    // The notification carries the service's words, the notice the fixed shift text.
+    QTest::newRow("no shift") << QByteArray(R"("disable","reason":"no-shift",)" + msg)
+                              << "windowRejectedTracking"
+                              << "No shift scheduled|Limit <b>reached</b>" << cShiftText;
+    QTest::newRow("account disabled") << QByteArray(R"("disable","reason":"inactive",)" + msg)
+                                      << "windowRejectedUserDisabled"
+                                      << "You've been disconnected|Limit <b>reached</b>"
+                                      << QString();
+    QTest::newRow("account not verified")
+        << QByteArray(R"("disable","isVerified":false)") << "windowUserNotVerified"
+        << "Account not verified|Your account on CORVANE is not verified yet. Please verify in "
+           "order to track time!"
+        << QString();
+}
+
+void TestAccountWindows::rejectionOpensItsNoticeOnce()
+{
+    QFETCH(QByteArray, fields);
+    QFETCH(QString, window);
+    QFETCH(QString, notification);
+    QFETCH(QString, shown);
+
+    Session session;
+    QVERIFY(session.start());
+    session.signIn();
+    UiHost& host = session.host;
+    QQuickWindow* notice = host.secondaryWindow(window);
+    QVERIFY(notice);
+
+    host.clearNotifications();
+    session.pressStartAnswering(verdict(fields));
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(host.notifications(), QStringList{notification});
+    QVERIFY(isShown(host, window));
+    QCOMPARE(notice->width(), int(notice->width()));
+    if (!shown.isEmpty()) {
+        QCOMPARE(labelText(notice, QStringLiteral("lblMessage")), shown);
+        QCOMPARE(notice->contentItem()
+                     ->findChild<QObject*>(QStringLiteral("lblMessage"))
+                     ->property("textFormat")
+                     .toInt(),
+                 int(Qt::PlainText));
+    }
+    host.grab(notice, QStringLiteral("notice-") + QString::fromLatin1(QTest::currentDataTag())
+                          .replace(QLatin1Char(' '), QLatin1Char('-')));
+
+    // Closed, it stays closed and quiet for every later rejection of the kind.
+    clickCloseDot(host, window);
+    QTRY_VERIFY(!notice->isVisible());
+    host.clearNotifications();
+    session.pressStartAnswering(verdict(fields));
+    QTest::qWait(300);
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(host.notifications(), QStringList{});
+
+    // A start while tracking is off clears the marks and repeats the last rejection: the
+    // notice and its notification come back once.
+    session.pressStartAnswering(verdict(fields), true);
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(host.notifications(), QStringList{notification});
+}
+
+void TestAccountWindows::stoppedTaskNoticeOpensAgainAfterClosing()
+{
+    Session session;
+    QVERIFY(session.start());
+    session.signIn();
+    UiHost& host = session.host;
+    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowStoppedInvalidTask"));
+    session.standIn.server().setRoute(
+        cApi + QStringLiteral("screenmonitor/getProjectBudget/21"),
+        jsonReply(R"({"success":{"timeTracking":"disable","message":"Budget of Website spent"}})"));
+
+    for (int round = 0; round < 2; ++round) {
+        host.clearNotifications();
+        host.base().toggleTaskTimer(21);
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(labelText(notice, QStringLiteral("lblHeader")),
+                 QStringLiteral("Time tracking for this task is stopped"));
+        QCOMPARE(labelText(notice, QStringLiteral("lblMessage")),
+                 QStringLiteral("Budget of Website spent"));
+        QCOMPARE(host.notifications(),
+                 QStringList{QStringLiteral("The project budget limit is reached|Budget of Website spent")});
+        if (round == 0)
+            host.grab(notice, QStringLiteral("notice-budget"));
+        // Its mark goes with the window.
+        clickCloseDot(host, QStringLiteral("windowStoppedInvalidTask"));
+        QTRY_VERIFY(!notice->isVisible());
+        QVERIFY(!isShown(host, QStringLiteral("windowStoppedInvalidTask")));
+    }
+}
+
+void TestAccountWindows::accountNoticeOffersOrganizationAndSignIn()
+{
+    Session session;
+    QVERIFY(session.start());
+    session.signIn();
+    UiHost& host = session.host;
+    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowRejectedUserDisabled"));
+    session.pressStartAnswering(verdict(R"("disable","reason":"inactive","message":"off")"));
+    QTRY_VERIFY(notice->isVisible());
+
+    clickItem(host, QStringLiteral("btnContact"));
+    clickItem(host, QStringLiteral("btnCreate"));
+    QCOMPARE(host.openedUrls().size(), 2);
+    QCOMPARE(host.openedUrls().at(0), host.openedUrls().at(1));
+    QVERIFY(host.openedUrls().at(0).path().endsWith(QStringLiteral("/organization")));
+    QVERIFY(notice->isVisible());
+
+    // "Log in" closes the notice, keeps its mark and signs the member out.
+    clickItem(host, QStringLiteral("lblLogIn"));
+    QVERIFY(!notice->isVisible());
+    QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenLogin);
+    QTRY_COMPARE(host.base().userId(), 0);
+    QVERIFY(isShown(host, QStringLiteral("windowRejectedUserDisabled")));
+}
+
+void TestAccountWindows::serverChoice_data()
+{
+    QTest::addColumn<QString>("answer"); // the item clicked
+    QTest::addColumn<bool>("staged");
+
+    QTest::newRow("yes") << "maYes" << true;
+    QTest::newRow("no") << "maNo" << false;
+    QTest::newRow("close dot") << "dotClose" << false;
+}
+
+void TestAccountWindows::serverChoice()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, staged);
+
+    Session session;
+    QVERIFY(session.start());
+    UiHost& host = session.host;
+    ServiceStandIn& standIn = session.standIn;
+    // The service marks this member for testing.
+    standIn.server().setHandler(cApi + QStringLiteral("screenmonitor/user/login"),
+                                [&standIn](const TestRequest&) {
+                                    return jsonReply(QJsonDocument(QJsonObject{
+                                        {QStringLiteral("success"),
+                                         QJsonObject{{QStringLiteral("id"), standIn.userId()},
+                                                     {QStringLiteral("token"), standIn.token()},
+                                                     {QStringLiteral("publickey"),
+                                                      QString::fromUtf8(standIn.keys().publicPem)},
+                                                     {QStringLiteral("isQA"), true}}}})
+                                                         .toJson(QJsonDocument::Compact));
+                                });
+    QTRY_COMPARE_WITH_TIMEOUT(host.gui().currentScreen(), Defines::Screen::ScreenWelcome, 5000);
+    host.gui().welcomeScreenFinished();
+    QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenLogin);
+
+    // Typed into the sign-in form where it exists, so that a repeat sends the same words.
+    QObject* email = host.find(QStringLiteral("tiEmail"));
+    QObject* password = host.find(QStringLiteral("tiPassword"));
+    const bool haveForm = email && password;
+    if (haveForm) {
+        email->setProperty("text", standIn.email());
+        password->setProperty("text", standIn.password());
+        host.callOn(QStringLiteral("viewLoginPage"), "userLogin", {false});
+    } else {
+        QVERIFY(host.base().userLogin(standIn.email(), standIn.password()));
+    }
+    const QString login = QStringLiteral("screenmonitor/user/login");
+    QQuickWindow* choice = host.secondaryWindow(QStringLiteral("wndSelectServer"));
+    QTRY_VERIFY(choice->isVisible());
+    QCOMPARE(requestCount(standIn, login), 1);
+    QVERIFY(host.item(QStringLiteral("viewLoginPage"))->property("blocked").toBool());
+    QCOMPARE(host.base().userId(), 0);
+    host.grab(choice, QStringLiteral("server-choice"));
+
+    if (answer == QLatin1String("dotClose"))
+        clickCloseDot(host, QStringLiteral("wndSelectServer"));
+    else
+        clickItem(host, answer == QLatin1String("maYes") ? QStringLiteral("btnYes")
+                                                         : QStringLiteral("btnNo"));
+    QVERIFY(!choice->isVisible());
+    QCOMPARE(choice->property("isStaged").toBool(), staged);
+    QTRY_COMPARE(host.base().isStaged(), staged);
+    QVERIFY(!host.item(QStringLiteral("viewLoginPage"))->property("blocked").toBool());
+    if (staged) {
+        // No sign-in follows by itself.
+        QTest::qWait(300);
+        QCOMPARE(requestCount(standIn, login), 1);
+        return;
+    }
+    if (!haveForm)
+        QSKIP("the sign-in form is not built on this branch: its repeat cannot send anything");
+    QTRY_COMPARE(requestCount(standIn, login), 2);
+    const QJsonObject repeat =
+        QJsonDocument::fromJson(standIn.server().requests().last().body).object();
+    QCOMPARE(repeat.value(QStringLiteral("email")).toString(), standIn.email());
+    QTRY_COMPARE(host.base().userId(), standIn.userId());
+    QVERIFY(!choice->isVisible());
+}
+
+void TestAccountWindows::wrongClockNotice_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("far behind") << QByteArray(R"({"success":{"currentTime":12}})") << true;
+    QTest::newRow("right") << QByteArray(R"({"success":{"currentTime":)" +
+                                         QByteArray::number(QDateTime::currentSecsSinceEpoch()) +
+                                         "}}")
+                           << false;
+    QTest::newRow("time as text") << QByteArray(R"({"success":{"currentTime":"12"}})") << false;
+    QTest::newRow("no time") << QByteArray(R"({"success":{}})") << false;
+}
+
+void TestAccountWindows::wrongClockNotice()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, shown);
+
+    Session session;
+    QVERIFY(session.start());
+    session.signIn();
+    UiHost& host = session.host;
+    const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
+    session.standIn.server().setRoute(cApi + clock, jsonReply(reply));
+    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowTimeProblem"));
+    // Twice: an open notice stays one notice.
+    for (int i = 0; i < 2; ++i) {
+        const int before = requestCount(session.standIn, clock);
+        host.inNetworkThread([](Network* n) { n->onCheckSystemTime(101); });
+        QTRY_VERIFY(requestCount(session.standIn, clock) > before);
+    }
+    if (!shown) {
+        QTest::qWait(300);
+        QVERIFY(!notice->isVisible());
+        return;
+    }
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(labelText(notice, QStringLiteral("lblHeader")),
+             QStringLiteral("Your system clock is incorrect"));
+    host.grab(notice, QStringLiteral("wrong-clock"));
+    // Sign-out leaves it; its pill closes it.
+    host.base().signOut();
+    QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenLogin);
+    QVERIFY(notice->isVisible());
+    clickItem(host, QStringLiteral("btnClose"));
+    QVERIFY(!notice->isVisible());
+}
+
+void TestAccountWindows::accessReviewFollowsTheWord_data()
+{
+    QTest::addColumn<int>("word");
+    QTest::addColumn<QString>("icon");
+
+    QTest::newRow("keyboard missing") << 6 << "qrc:/icons/timer/quit_time_track_red.svg";
+    QTest::newRow("keyboard granted") << 5 << "qrc:/icons/timer/tick.png";
+    QTest::newRow("nothing granted") << 0 << "qrc:/icons/timer/quit_time_track_red.svg";
+}
+
+void TestAccountWindows::accessReviewFollowsTheWord()
+{
+    QFETCH(int, word);
+    QFETCH(QString, icon);
+
+    UiHost host;
+    QVERIFY(host.load());
+    QQuickWindow* main = host.window();
+    QQuickWindow* review = host.secondaryWindow(QStringLiteral("windowPermissions"));
+    // The launch check, as it runs when the monitor reports a missing access.
+    host.call(QStringLiteral("finishLaunch"), {word});
+    QVERIFY(review->isVisible());
+    QVERIFY(!main->isVisible());
+    QCOMPARE(review->height(), 460);
+    QCOMPARE(review->y(), qMax(70, host.gui().screenY() + host.gui().screenHeight() / 2 - 230));
+    QCOMPARE(host.item(QStringLiteral("iconKeyboard"))->property("source").toUrl(), QUrl(icon));
+    QVERIFY(!host.item(QStringLiteral("macRows"))->isVisible());
+    host.grab(review, QStringLiteral("access-review-") + QString::number(word));
+
+    // Closing: back to the main window when the devices can be read, else the program ends.
+    const bool readable = host.gui().checkPermissions();
+    clickCloseDot(host, QStringLiteral("windowPermissions"));
+    QVERIFY(!review->isVisible());
+    QCOMPARE(main->isVisible(), readable);
+    QCOMPARE(host.quitRequests(), readable ? 0 : 1);
+}
+
+void TestAccountWindows::aboutShowsVersionAndCredits()
+{
+    UiHost host;
+    QVERIFY(host.load());
+    host.gui().showWindow(Defines::Window::WindowAbout, 0);
+    QQuickWindow* about = host.secondaryWindow(QStringLiteral("wndAbout"));
+    QTRY_VERIFY(about->isVisible());
+    QCOMPARE(about->size(), QSize(420, 435));
+    QCOMPARE(labelText(about, QStringLiteral("lblName")), QStringLiteral("Corvane Time Tracker"));
+    QCOMPARE(labelText(about, QStringLiteral("lblVersion")),
+             QStringLiteral("Version: ") + host.gui().appVersion());
+
+    QObject* credits = host.find(QStringLiteral("txtCredits"));
+    QVERIFY(credits->property("readOnly").toBool());
+    const QString text = credits->property("text").toString();
+    QVERIFY(!text.contains(QStringLiteral("1.1")));
+    QVERIFY(!text.contains(QStringLiteral("SPI")));
+    const QStringList names = {QStringLiteral("Qt 6"),      QStringLiteral("OpenSSL 3"),
+                               QStringLiteral("OpenCV"),    QStringLiteral("libjpeg-turbo"),
+                               QStringLiteral("libX11"),    QStringLiteral("QtKeychain")};
+    for (const QString& name : names)
+        QVERIFY2(text.contains(name), qPrintable(name));
+    host.grab(about, QStringLiteral("about"));
+
+    // Every address in the credits opens through the desktop, and only those.
+    const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+    QStringList links;
+    for (const QRegularExpressionMatch& match : link.globalMatch(text))
+        links.append(match.captured(1));
+    QCOMPARE(links.size(), names.size());
+    for (const QString& address : links)
+        QMetaObject::invokeMethod(credits, "linkActivated", Q_ARG(QString, address));
+    QList<QUrl> expected;
+    for (const QString& address : links)
+        expected.append(QUrl(address));
+    QCOMPARE(host.openedUrls(), expected);
+    for (const QUrl& url : expected)
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+
+}
+
+void TestAccountWindows::installerTurnsToItsSecondPage()
+{
+    UiHost host;
+    QVERIFY(host.load());
+    QQuickWindow* installer = host.secondaryWindow(QStringLiteral("wndInstaller"));
+    host.gui().showWindow(Defines::Window::WindowInstaller, 77);
+    QTRY_VERIFY(installer->isVisible());
+    QVERIFY(host.item(QStringLiteral("pageEula"))->isVisible());
+    QCOMPARE(host.find(QStringLiteral("txtAgreement"))->property("text").toString().size(), 1563);
+    host.grab(installer, QStringLiteral("installer-agreement"));
+    clickItem(host, QStringLiteral("btnPrint"));
+    clickItem(host, QStringLiteral("btnSave"));
+    QVERIFY(installer->isVisible());
+    clickItem(host, QStringLiteral("btnDisagree"));
+    QVERIFY(!installer->isVisible());
+
+    host.gui().showWindow(Defines::Window::WindowInstaller, 0);
+    QTRY_VERIFY(installer->isVisible());
+    QVERIFY(host.item(QStringLiteral("pageEula"))->isVisible());
+    clickItem(host, QStringLiteral("btnAgree"));
+    QVERIFY(host.item(QStringLiteral("pageInstall"))->isVisible());
+    QVERIFY(!host.item(QStringLiteral("pageEula"))->isVisible());
+    host.grab(installer, QStringLiteral("installer-drag"));
+    clickCloseDot(host, QStringLiteral("wndInstaller"));
+    host.gui().showWindow(Defines::Window::WindowInstaller, 0);
+    QTRY_VERIFY(installer->isVisible());
+    QVERIFY(host.item(QStringLiteral("pageInstall"))->isVisible());
+}
+
+void TestAccountWindows::windowsFollowTheZoom_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("atOne");
+    QTest::addColumn<QSize>("atOneAndAHalf");
+
+    QTest::newRow("wrong clock") << "windowTimeProblem" << QSize(475, 290) << QSize(712, 435);
+    QTest::newRow("server choice") << "wndSelectServer" << QSize(420, 240) << QSize(630, 360);
+    QTest::newRow("account disabled")
+        << "windowRejectedUserDisabled" << QSize(476, 590) << QSize(714, 885);
+    QTest::newRow("update") << "wndUpdate" << QSize(330, 350) << QSize(495, 525);
+    QTest::newRow("access review") << "windowPermissions" << QSize(850, 460) << QSize(1275, 690);
+    QTest::newRow("about") << "wndAbout" << QSize(420, 435) << QSize(420, 435);
+    QTest::newRow("installer") << "wndInstaller" << QSize(620, 440) << QSize(620, 440);
+}
+
+void TestAccountWindows::windowsFollowTheZoom()
+{
+    QFETCH(QString, window);
+    QFETCH(QSize, atOne);
+    QFETCH(QSize, atOneAndAHalf);
+
+    UiHost host;
+    QVERIFY(host.load());
+    QQuickWindow* w = host.secondaryWindow(window);
+    QObject* global = styleObject(host);
+    QVERIFY(global);
+    global->setProperty("sizeCoeff", 1.0);
+    QCOMPARE(w->size(), atOne);
+    global->setProperty("sizeCoeff", 1.5);
+    QCOMPARE(w->size(), atOneAndAHalf);
+    if (window == QLatin1String("windowTimeProblem")) {
+        w->show();
+        host.grab(w, QStringLiteral("wrong-clock-zoom-150"));
+    }
+}
+
+QTEST_MAIN(TestAccountWindows)
+#include "tst_accountwindows.moc"

@@ -1,0 +1,306 @@
+#include "uihost.h"
+
+#include "core/metatypes.h"
+#include "core/updater.h"
+
+#include "support/servicestandin.h"
+#include "support/testpki.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TestResponse)
+
+namespace {
+
+const QString cApi = QStringLiteral("/api/v1/");
+const QString cCheck = QStringLiteral("tracker/download/checkUpdate");
+const QString cInstallerPath = QStringLiteral("/dl/CorvaneTimeTracker_v.2.0.1_amd64.deb");
+const QString cSignaturePath = cInstallerPath + QStringLiteral(".sig");
+
+TestResponse reply(const QByteArray& body)
+{
+    TestResponse response;
+    response.body = body;
+    return response;
+}
+
+QStringList downloadedFiles()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+        .entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Stands in for the desktop's handler of local files.
+class Desktop : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+
+public:
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+// The update window through a real check and a real download, both served by the stand-in.
+class TestUpdateWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checkWithoutUpdate();
+    void downloadCancelledAndAgain();
+    void downloadEndsInError_data();
+    void downloadEndsInError();
+    void verifiedInstallerIsHandedOver();
+
+private:
+    void signIn();
+    void offerUpdate();
+    int installerRequests() const;
+    QString state() const { return m_window->property("currentState").toString(); }
+    QString label(const QString& name) const
+    {
+        return m_host->find(name)->property("text").toString();
+    }
+    void click(const QString& objectName);
+
+    TestPki::KeyPair m_key;
+    QByteArray m_installer;
+    Desktop m_desktop;
+    std::unique_ptr<ServiceStandIn> m_standIn;
+    std::unique_ptr<UiHost> m_host;
+    QQuickWindow* m_window = nullptr;
+};
+
+void TestUpdateWindow::initTestCase()
+{
+    registerCrossThreadMetaTypes();
+    qRegisterMetaType<Defines::Window>();
+    qputenv("XDG_SESSION_TYPE", "x11");
+    TestPki::trustInThisProcess(TestPki::localServerIdentity().authority);
+    m_key = TestPki::generateRsaKeyPair();
+    for (int i = 0; m_installer.size() < 300 * 1000; ++i)
+        m_installer += QByteArray::number(i) + '\n';
+}
+
+void TestUpdateWindow::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+    for (const QString& name : downloadedFiles())
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) +
+                      QLatin1Char('/') + name);
+    m_desktop.opened.clear();
+    m_standIn = std::make_unique<ServiceStandIn>(TestPki::localServerIdentity());
+    m_host = std::make_unique<UiHost>(m_standIn->apiBase());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
+    QVERIFY(m_host->load());
+    m_host->updater().setVerificationKey(m_key.publicPem);
+    m_window = m_host->secondaryWindow(QStringLiteral("wndUpdate"));
+    QVERIFY(m_window);
+    signIn();
+}
+
+void TestUpdateWindow::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    m_host.reset();
+    m_standIn.reset();
+}
+
+void TestUpdateWindow::signIn()
+{
+    QVERIFY(m_host->base().userLogin(m_standIn->email(), m_standIn->password()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->base().userId(), m_standIn->userId(), 10000);
+    // The quiet check after the sign-in has been answered (no update) before the test begins.
+    QTRY_VERIFY(!m_host->base().lastUpdatedDate().isEmpty());
+    QTest::qWait(300);
+}
+
+int TestUpdateWindow::installerRequests() const
+{
+    int count = 0;
+    for (const TestRequest& request : m_standIn->server().requests())
+        count += request.path() == cInstallerPath;
+    return count;
+}
+
+void TestUpdateWindow::click(const QString& objectName)
+{
+    QQuickItem* item = m_host->item(objectName);
+    QVERIFY2(item && item->isVisible(), qPrintable(objectName));
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// An explicit check that the stand-in answers with the installer's address.
+void TestUpdateWindow::offerUpdate()
+{
+    const QByteArray url = m_standIn->server().url(cInstallerPath).toEncoded();
+    m_standIn->server().setRoute(cApi + cCheck, reply(R"({"success":{"url":")" + url + "\"}}"));
+    m_host->clearNotifications();
+    m_host->base().checkUpdate();
+    QTRY_COMPARE(state(), QStringLiteral("NEWUPDATE"));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(label(QStringLiteral("version")), QStringLiteral("Version: 2.0.1"));
+    QVERIFY(m_host->item(QStringLiteral("btnUpdate"))->isVisible());
+}
+
+void TestUpdateWindow::checkWithoutUpdate()
+{
+    // The answer is held back, so the check can be seen under way.
+    TestResponse held = reply(R"({"success":{"url":""}})");
+    held.pauses = {1};
+    m_standIn->server().setRoute(cApi + cCheck, held);
+    m_host->base().checkUpdate();
+    QTRY_VERIFY(m_window->isVisible());
+    QCOMPARE(state(), QStringLiteral("CHECKING"));
+    QVERIFY(m_host->item(QStringLiteral("loadingIcon"))->isVisible());
+    QCOMPARE(label(QStringLiteral("title")), QStringLiteral("Checking for updates..."));
+    m_host->grab(m_window, QStringLiteral("update-checking"));
+
+    m_standIn->server().resume();
+    QTRY_COMPARE(state(), QStringLiteral("NOUPDATES"));
+    QCOMPARE(label(QStringLiteral("title")), QStringLiteral("You have the latest version!"));
+    QVERIFY(m_host->item(QStringLiteral("result"))->isVisible());
+    QVERIFY(!m_host->item(QStringLiteral("loadingIcon"))->isVisible());
+    m_host->grab(m_window, QStringLiteral("update-latest"));
+
+    // Every hiding goes back to the check.
+    QQuickItem* dot = m_window->contentItem()->findChild<QQuickItem*>(QStringLiteral("dotClose"));
+    QTest::mouseClick(m_window, Qt::LeftButton, {},
+                      dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2)).toPoint());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(state(), QStringLiteral("CHECKING"));
+}
+
+void TestUpdateWindow::downloadCancelledAndAgain()
+{
+    offerUpdate();
+    QCOMPARE(m_host->notifications(),
+             QStringList{QStringLiteral("New version 2.0.1 available|A new version of Corvane "
+                                        "Time Tracker is ready to install.")});
+    m_host->grab(m_window, QStringLiteral("update-offer"));
+
+    // Held at two fifths: the progress shows, the download runs.
+    TestResponse slow = reply(m_installer);
+    slow.pauses = {m_installer.size() * 2 / 5};
+    m_standIn->server().setRoute(cInstallerPath, slow);
+    m_standIn->server().setRoute(cSignaturePath, reply(TestPki::sign(m_installer, m_key.privatePem)));
+    // A double press starts one download.
+    QQuickItem* button = m_host->item(QStringLiteral("btnUpdate"));
+    const QPoint centre =
+        button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseDClick(m_window, Qt::LeftButton, {}, centre);
+    QCOMPARE(state(), QStringLiteral("UPDATING"));
+    QTRY_VERIFY(m_window->property("progress").toInt() >= 30);
+    const int progress = m_window->property("progress").toInt();
+    QCOMPARE(label(QStringLiteral("version")), QString::number(progress) + QStringLiteral(" %"));
+    QVERIFY(m_host->item(QStringLiteral("progressBar"))->isVisible());
+    QVERIFY(m_host->item(QStringLiteral("btnCancel"))->isEnabled());
+    m_host->grab(m_window, QStringLiteral("update-downloading"));
+    QCOMPARE(installerRequests(), 1);
+
+    // A new offer while downloading leaves the download on screen.
+    m_host->base().checkUpdate();
+    const int checks = [this] {
+        int n = 0;
+        for (const TestRequest& r : m_standIn->server().requests())
+            n += r.path() == cApi + cCheck;
+        return n;
+    }();
+    QVERIFY(checks >= 2);
+    QTest::qWait(500);
+    QCOMPARE(state(), QStringLiteral("UPDATING"));
+    QVERIFY(!m_host->item(QStringLiteral("btnUpdate"))->isVisible());
+
+    // Cancel: back to the offer, the partial download gone.
+    click(QStringLiteral("btnCancel"));
+    QCOMPARE(state(), QStringLiteral("NEWUPDATE"));
+    QCOMPARE(m_window->property("progress").toInt(), progress);
+    QTRY_COMPARE(downloadedFiles(), QStringList{});
+    QCOMPARE(m_desktop.opened.size(), 0);
+
+    // Again, from 0 %, this time to its end.
+    m_standIn->server().setRoute(cInstallerPath, reply(m_installer));
+    click(QStringLiteral("btnUpdate"));
+    QCOMPARE(state(), QStringLiteral("UPDATING"));
+    QTRY_COMPARE(m_desktop.opened.size(), 1);
+    QCOMPARE(installerRequests(), 2);
+}
+
+void TestUpdateWindow::downloadEndsInError_data()
+{
+    QTest::addColumn<TestResponse>("installer");
+    QTest::addColumn<TestResponse>("signature");
+
+    TestResponse dropped = reply(QByteArray(1000, 'x'));
+    dropped.drop = true;
+    TestResponse missing;
+    missing.status = 404;
+    QTest::newRow("connection lost") << dropped << TestResponse{};
+    QTest::newRow("installer missing") << missing << TestResponse{};
+    QTest::newRow("no signature") << TestResponse{} << missing;
+    QTest::newRow("signature of other data") << TestResponse{} << reply(QByteArrayLiteral("x"));
+}
+
+void TestUpdateWindow::downloadEndsInError()
+{
+    QFETCH(TestResponse, installer);
+    QFETCH(TestResponse, signature);
+    if (installer.body.isEmpty() && installer.status == 200 && !installer.drop)
+        installer = reply(m_installer);
+    if (signature.body == "x")
+        signature = reply(TestPki::sign("other data", m_key.privatePem));
+    m_standIn->server().setRoute(cInstallerPath, installer);
+    m_standIn->server().setRoute(cSignaturePath, signature);
+
+    offerUpdate();
+    click(QStringLiteral("btnUpdate"));
+    QTRY_COMPARE(state(), QStringLiteral("ERROR"));
+    QCOMPARE(label(QStringLiteral("title")), QStringLiteral("Network error"));
+    QCOMPARE(m_host->find(QStringLiteral("title"))->property("color").value<QColor>(),
+             QColor(QStringLiteral("firebrick")));
+    // Nothing of the download is left, nothing was opened, nothing quits.
+    QCOMPARE(downloadedFiles(), QStringList{});
+    QCOMPARE(m_desktop.opened.size(), 0);
+    QCOMPARE(m_host->quitRequests(), 0);
+    // Close works even when the download had reached 100 %.
+    QVERIFY(m_host->item(QStringLiteral("btnClose"))->isEnabled());
+    if (QByteArray(QTest::currentDataTag()) == "no signature")
+        m_host->grab(m_window, QStringLiteral("update-error"));
+    click(QStringLiteral("btnClose"));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(state(), QStringLiteral("CHECKING"));
+    QCOMPARE(m_window->property("progress").toInt(), 0);
+}
+
+void TestUpdateWindow::verifiedInstallerIsHandedOver()
+{
+    m_standIn->server().setRoute(cInstallerPath, reply(m_installer));
+    m_standIn->server().setRoute(cSignaturePath, reply(TestPki::sign(m_installer, m_key.privatePem)));
+    offerUpdate();
+    click(QStringLiteral("btnUpdate"));
+    QTRY_COMPARE(m_desktop.opened.size(), 1);
+    const QString path = m_desktop.opened.first().toLocalFile();
+    QVERIFY(path.endsWith(QStringLiteral("/CorvaneTimeTracker_v.2.0.1_amd64.deb")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), m_installer);
+    QCOMPARE(m_window->property("progress").toInt(), 100);
+    // The program then ends by its quit path.
+    QTRY_COMPARE(m_host->quitRequests(), 1);
+}
+
+QTEST_MAIN(TestUpdateWindow)
+#include "tst_updatewindow.moc"
