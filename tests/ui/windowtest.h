@@ -44,14 +44,34 @@ inline void useScreen(int width, int height)
 
 // An object inside one secondary window (or the main window), by objectName.
 // What a window's document declares hangs below the window object; what its frame draws, below
-// its content item.
+// its content item. A window declared inside another (the cache confirmation inside the
+// preferences) hangs below it too: its items are skipped for the outer one.
 inline QObject* objectIn(QQuickWindow* window, const QString& objectName)
 {
     if (!window)
         return nullptr;
-    if (QObject* found = window->findChild<QObject*>(objectName))
-        return found;
-    return window->contentItem()->findChild<QObject*>(objectName);
+    QList<QObject*> found = window->findChildren<QObject*>(objectName);
+    found += window->contentItem()->findChildren<QObject*>(objectName);
+    for (QObject* object : found) {
+        const auto* item = qobject_cast<QQuickItem*>(object);
+        if (!item || item->window() == window)
+            return object;
+    }
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// An item of the visual tree under root; a view's delegates are found only this way.
+inline QQuickItem* visualItem(QQuickItem* root, const QString& objectName)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = visualItem(child, objectName))
+            return found;
+    }
+    return nullptr;
 }
 
 inline QQuickItem* itemIn(QQuickWindow* window, const QString& objectName)
