@@ -26,32 +26,6 @@ ComponentWindowFrame {
     textTitlebar: qsTr("Install Corvane Time Tracker")
     colorTitlebar: global.colorGrey
 
-    component SmallButton: Rectangle {
-        id: button
-
-        property alias text: label.text
-        property alias labelColor: label.color
-        signal clicked()
-
-        y: 405
-        width: 77
-        height: 22
-        radius: 2
-        color: global.colorWhite
-
-        Label {
-            id: label
-            anchors.centerIn: parent
-            color: global.colorGrey
-            font.pixelSize: 12
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: button.clicked()
-        }
-    }
-
     Item {
         id: pageEula
         objectName: "pageEula"
@@ -99,43 +73,106 @@ ComponentWindowFrame {
             }
         }
 
-        SmallButton {
-            objectName: "btnPrint"
-            x: 182
-            text: qsTr("Print")
-        }
+        // "Print" and "Save..." take the click and do nothing with it.
+        Item {
+            anchors.fill: parent
 
-        SmallButton {
-            objectName: "btnSave"
-            x: 268
-            text: qsTr("Save...")
-        }
+            Rectangle {
+                objectName: "btnPrint"
+                x: 182
+                y: 405
+                width: 77
+                height: 22
+                radius: 2
+                color: global.colorWhite
 
-        SmallButton {
-            objectName: "btnDisagree"
-            x: 438
-            text: qsTr("Disagree")
-            onClicked: root.close()
-        }
-
-        SmallButton {
-            objectName: "btnAgree"
-            x: 524
-            text: qsTr("Agree")
-            labelColor: global.colorWhite
-            border.width: 1
-            border.color: global.colorAltBlue
-            gradient: Gradient {
-                GradientStop {
-                    position: 0.0
-                    color: global.colorBlue
+                Label {
+                    anchors.centerIn: parent
+                    text: qsTr("Print")
+                    color: global.colorGrey
+                    font.pixelSize: 12
                 }
-                GradientStop {
-                    position: 1.0
-                    color: global.colorAltBlue
+
+                MouseArea {
+                    anchors.fill: parent
                 }
             }
-            onClicked: root.isShowEula = false
+
+            Rectangle {
+                objectName: "btnSave"
+                x: 268
+                y: 405
+                width: 77
+                height: 22
+                radius: 2
+                color: global.colorWhite
+
+                Label {
+                    anchors.centerIn: parent
+                    text: qsTr("Save...")
+                    color: global.colorGrey
+                    font.pixelSize: 12
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                }
+            }
+
+            Rectangle {
+                objectName: "btnDisagree"
+                x: 438
+                y: 405
+                width: 77
+                height: 22
+                radius: 2
+                color: global.colorWhite
+
+                Label {
+                    anchors.centerIn: parent
+                    text: qsTr("Disagree")
+                    color: global.colorGrey
+                    font.pixelSize: 12
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.close()
+                }
+            }
+
+            Rectangle {
+                objectName: "btnAgree"
+                x: 524
+                y: 405
+                width: 77
+                height: 22
+                radius: 2
+                border.width: 1
+                border.color: global.colorAltBlue
+                gradient: Gradient {
+                    GradientStop {
+                        position: 0.0
+                        color: global.colorBlue
+                    }
+                    GradientStop {
+                        position: 1.0
+                        color: global.colorAltBlue
+                    }
+                }
+
+                Label {
+                    anchors.centerIn: parent
+                    text: qsTr("Agree")
+                    color: global.colorWhite
+                    font.pixelSize: 12
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.isShowEula = false
+                }
+            }
         }
     }
 

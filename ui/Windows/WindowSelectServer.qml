@@ -15,6 +15,14 @@ ComponentWindowFrame {
         showCentered()
     }
 
+    // The main window acts on the hide; the window's own switch after it then changes nothing.
+    function answer(staged) {
+        isStaged = staged
+        close()
+        if (staged)
+            Base.isStaged = true
+    }
+
     width: Math.trunc(global.getSize(420))
     height: Math.trunc(global.getSize(240))
     isMinimizeEnabled: true
@@ -55,48 +63,59 @@ ComponentWindowFrame {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: global.getSize(24)
 
-        Repeater {
-            model: [
-                { "name": "Yes", "text": qsTr("Yes"), "staged": true },
-                { "name": "No", "text": qsTr("No"), "staged": false }
-            ]
+        Rectangle {
+            id: btnYes
+            objectName: "btnYes"
+            width: global.getSize(100)
+            height: global.getSize(45)
+            radius: global.getSize(10)
+            color: "transparent"
+            border.width: global.getSize(2)
+            border.color: maYes.containsMouse ? global.colorGreen : global.colorGrey
 
-            delegate: Rectangle {
-                id: button
+            Label {
+                anchors.centerIn: parent
+                text: qsTr("Yes")
+                color: btnYes.border.color
+                font.family: "Corvane Sans"
+                font.styleName: "Regular"
+                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
+            }
 
-                required property var modelData
+            MouseArea {
+                id: maYes
+                objectName: "maYes"
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: root.answer(true)
+            }
+        }
 
-                objectName: "btn" + modelData.name
-                width: global.getSize(100)
-                height: global.getSize(45)
-                radius: global.getSize(10)
-                color: "transparent"
-                border.width: global.getSize(2)
-                border.color: maButton.containsMouse ? global.colorGreen : global.colorGrey
+        Rectangle {
+            id: btnNo
+            objectName: "btnNo"
+            width: global.getSize(100)
+            height: global.getSize(45)
+            radius: global.getSize(10)
+            color: "transparent"
+            border.width: global.getSize(2)
+            border.color: maNo.containsMouse ? global.colorGreen : global.colorGrey
 
-                Label {
-                    anchors.centerIn: parent
-                    text: button.modelData.text
-                    color: button.border.color
-                    font.family: "Corvane Sans"
-                    font.styleName: "Regular"
-                    font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
-                }
+            Label {
+                anchors.centerIn: parent
+                text: qsTr("No")
+                color: btnNo.border.color
+                font.family: "Corvane Sans"
+                font.styleName: "Regular"
+                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
+            }
 
-                MouseArea {
-                    id: maButton
-                    objectName: "ma" + button.modelData.name
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: {
-                        root.isStaged = button.modelData.staged
-                        root.close()
-                        // The main window has already switched on the hide; this changes nothing
-                        // then, and only the staging answer makes it.
-                        if (button.modelData.staged)
-                            Base.setIsStaged(true)
-                    }
-                }
+            MouseArea {
+                id: maNo
+                objectName: "maNo"
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: root.answer(false)
             }
         }
     }
