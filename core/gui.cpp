@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
@@ -294,6 +296,16 @@ QString Gui::format_str(const QString& str) const
 QString Gui::appName() const
 {
     return cAppName;
+}
+
+QString Gui::trayMessageText(const QString& text) const
+{
+    // The tray goes through the session bus exactly when a status-notifier host is there;
+    // otherwise Qt draws its own balloon, which shows the text as it is.
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const bool viaBus =
+        bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    return viaBus ? text.toHtmlEscaped() : text;
 }
 
 QString Gui::webAppHost() const

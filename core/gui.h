@@ -42,6 +42,9 @@ public:
     Q_INVOKABLE QString appName() const;
     // Host name of the web application, which notices name as the place to work on.
     Q_INVOKABLE QString webAppHost() const;
+    // A tray message's text as the desktop will show it literally: notification services on the
+    // session bus read markup in a message's body, so service and member texts are escaped there.
+    Q_INVOKABLE QString trayMessageText(const QString& text) const;
     Q_INVOKABLE QString appVersion() const { return m_version; }
 
     Q_INVOKABLE bool checkPermissions() const;

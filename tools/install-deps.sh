@@ -14,4 +14,5 @@ apt-get install -y --no-install-recommends \
     qml6-module-qt-labs-platform qml6-module-qttest qml6-module-qtmultimedia \
     qtkeychain-qt6-dev libopencv-dev libturbojpeg0-dev libx11-dev libssl-dev \
     libbenchmark-dev fonts-inter fonts-open-sans \
-    dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth
+    dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth libgl1-mesa-dri \
+    openbox trayer xdotool x11-utils imagemagick

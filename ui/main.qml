@@ -41,7 +41,7 @@ Window {
     signal notificationShown(string title, string text)
 
     function showNotification(title, text, quiet) {
-        sysTray.showMessage(title, text)
+        sysTray.showMessage(title, Gui.trayMessageText(text))
         notificationShown(title, text)
     }
 
@@ -68,6 +68,8 @@ Window {
     }
 
     function endApplication() {
+        if (isQuitting)
+            return
         isQuitting = true
         root.close()
         Qt.quit()
@@ -117,6 +119,9 @@ Window {
         if (wasVisible)
             root.hide()
         viewMode = 1
+        // The new size first: a window manager may place a window anew when it is resized after
+        // it was shown.
+        columnMain.forceLayout()
         let newX = Gui.screenX()
         let newY = Gui.screenY()
         const sizes = {}
@@ -268,6 +273,7 @@ Window {
 
     Global {
         id: global
+        objectName: "global"
         onSignalCoeffChanged: viewProject.closeMenu()
     }
 

@@ -2,6 +2,7 @@
 #include "core/gui.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFontInfo>
@@ -39,6 +40,7 @@ private slots:
     void opensOnlyWebAddresses();
     void taskDetailsAddress();
     void houseFontsResolve();
+    void trayMessagesStayText();
 
 private:
     UrlCatcher m_catcher;
@@ -261,6 +263,21 @@ void TestGui::houseFontsResolve()
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Corvane Sans"))).family(),
              QStringLiteral("Open Sans"));
     QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Inter"));
+}
+
+void TestGui::trayMessagesStayText()
+{
+    Gui gui;
+    const QString text = QStringLiteral("New task \"<b>Fix</b> & <img src=x>\" added");
+    // Qt's own balloon shows text literally.
+    QCOMPARE(gui.trayMessageText(text), text);
+    // With a status-notifier host on the bus, messages go to a service that reads markup.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    QCOMPARE(gui.trayMessageText(text),
+             QStringLiteral(
+                 "New task &quot;&lt;b&gt;Fix&lt;/b&gt; &amp; &lt;img src=x&gt;&quot; added"));
+    QVERIFY(bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")));
 }
 
 QTEST_MAIN(TestGui)

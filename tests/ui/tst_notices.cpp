@@ -276,7 +276,6 @@ void TestNotices::lostConnectionLinkAndMinimise()
 
 int main(int argc, char** argv)
 {
-    useScreen(1920, 1080);
     // As the program: the tray falls back to Qt Widgets.
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

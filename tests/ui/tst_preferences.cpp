@@ -299,7 +299,6 @@ void TestPreferences::closeDotClosesTheConfirmationAndSaves()
 
 int main(int argc, char** argv)
 {
-    useScreen(1366, 768);
     // As the program: the tray falls back to Qt Widgets.
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

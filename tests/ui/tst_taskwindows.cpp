@@ -856,7 +856,6 @@ void TestTaskWindows::clientReviewStopsTheRunningTask()
 
 int main(int argc, char** argv)
 {
-    useScreen(1920, 1080);
     // As the program: the tray falls back to Qt Widgets.
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -14,7 +14,12 @@ UiHost::UiHost(const QString& apiBase, QObject* parent)
     , m_base(std::make_unique<Base>())
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Once per process: the style cannot change after the first document has loaded.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    Q_UNUSED(styled);
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
 
@@ -64,15 +69,34 @@ QObject* UiHost::find(const QString& objectName) const
         return nullptr;
     if (root->objectName() == objectName)
         return root;
+    // The main window's own items first: names such as the title bar's recur in every window.
+    if (QObject* found = findItem(root->contentItem(), objectName))
+        return found;
     if (QObject* found = root->findChild<QObject*>(objectName))
         return found;
     // Items of a secondary window hang below its content item, not below the window object.
     const auto windows = root->findChildren<QQuickWindow*>();
     for (QQuickWindow* w : windows) {
-        if (QObject* found = w->contentItem()->findChild<QObject*>(objectName))
+        if (QObject* found = findItem(w->contentItem(), objectName))
             return found;
     }
-    return root->contentItem()->findChild<QObject*>(objectName);
+    return nullptr;
+}
+
+// Items that a Repeater or a view creates have a visual parent but no QObject parent; other
+// objects (timers, models) have a QObject parent only.
+QObject* UiHost::findItem(QQuickItem* item, const QString& objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    if (QObject* found = item->findChild<QObject*>(objectName, Qt::FindDirectChildrenOnly))
+        return found;
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QObject* found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
 }
 
 QQuickItem* UiHost::item(const QString& objectName) const

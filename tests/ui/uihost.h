@@ -76,6 +76,8 @@ private slots:
     }
 
 private:
+    static QObject* findItem(QQuickItem* item, const QString& objectName);
+
     std::unique_ptr<Base> m_base;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QStringList m_notifications;

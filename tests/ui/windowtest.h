@@ -26,23 +26,6 @@ namespace WindowTest {
 
 const QString cApi = QStringLiteral("/api/v1/");
 
-// The offscreen platform's screen is 800 x 600 unless told otherwise; this must run before the
-// application object exists.
-inline void useScreen(int width, int height)
-{
-    const QString path = QDir::current().filePath(QStringLiteral("screens.json"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QStringLiteral(R"({"screens":[{"name":"primary","x":0,"y":0,"width":%1,)"
-                                  R"("height":%2,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
-                       .arg(width)
-                       .arg(height)
-                       .toUtf8());
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
-}
-
-// An object inside one secondary window (or the main window), by objectName.
 // What a window's document declares hangs below the window object; what its frame draws, below
 // its content item. A window declared inside another (the cache confirmation inside the
 // preferences) hangs below it too: its items are skipped for the outer one.

@@ -67,8 +67,11 @@ Item {
         }
     }
 
+    // Elided at the box's edge: "About Corvane Time Tracker" is wider than the menu.
     component RowText: Label {
         x: global.getSize(45)
+        width: parent.width - x - global.getSize(9)
+        elide: Text.ElideRight
         anchors.verticalCenter: parent.verticalCenter
         color: global.colorGrey
         textFormat: Text.PlainText

@@ -1,0 +1,460 @@
+#include "uihost.h"
+
+#include "core/gui.h"
+#include "core/metatypes.h"
+#include "models/models.h"
+#include "support/servicestandin.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString cApi = QStringLiteral("/api/v1/");
+
+TestResponse successReply(const QJsonValue& value)
+{
+    TestResponse response;
+    response.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
+    const QJsonObject body{{QStringLiteral("success"), value}};
+    response.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return response;
+}
+
+QJsonObject organization(int id, const QString& name)
+{
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
+}
+
+// Items of a popup hang below its background and content item, not below the popup object.
+QQuickItem* findIn(QQuickItem* item, const QString& objectName)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findIn(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* menuPart(UiHost& host, const QString& menuName, const QString& partName)
+{
+    QObject* menu = host.find(menuName);
+    if (!menu)
+        return nullptr;
+    for (const char* root : {"background", "contentItem"}) {
+        if (QQuickItem* found = findIn(menu->property(root).value<QQuickItem*>(), partName))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QQuickWindow* window, QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+QStringList rowTexts(UiHost& host, const QString& menuName)
+{
+    QStringList texts;
+    for (int i = 0;; ++i) {
+        QQuickItem* row = menuPart(host, menuName, QStringLiteral("menuRow%1").arg(i));
+        if (!row)
+            return texts;
+        texts.append(findIn(row, QStringLiteral("menuRowText"))->property("text").toString());
+    }
+}
+
+bool isOpen(UiHost& host, const QString& menuName)
+{
+    return host.find(menuName)->property("opened").toBool();
+}
+
+} // namespace
+
+// The application menus of the real main window: their rows in order and what each row does,
+// against the real back end and the service stand-in.
+class TestMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void signInMenuRows_data();
+    void signInMenuRows();
+    void timerMenuRows_data();
+    void timerMenuRows();
+    void timerMenuCapFollowsTheWindow_data();
+    void timerMenuCapFollowsTheWindow();
+    void startStopRowAsksForTheSelectedTask();
+    void organizationRows_data();
+    void organizationRows();
+
+private:
+    std::unique_ptr<UiHost> splashHost();
+    std::unique_ptr<UiHost> timerHost();
+    void openTimerMenu(UiHost& host);
+
+    std::unique_ptr<ServiceStandIn> m_standIn;
+};
+
+void TestMenus::initTestCase()
+{
+    registerCrossThreadMetaTypes();
+    qputenv("XDG_SESSION_TYPE", "x11");
+    TestPki::trustInThisProcess(TestPki::localServerIdentity().authority);
+    m_standIn = std::make_unique<ServiceStandIn>(TestPki::localServerIdentity());
+    // Three organizations, the first one current.
+    m_standIn->server().setRoute(
+        cApi + QStringLiteral("screenmonitor/team/allteam"),
+        successReply(QJsonArray{organization(1, QStringLiteral("Demo Organization")),
+                                organization(2, QStringLiteral("Second Organization")),
+                                organization(3, QStringLiteral("Third Organization"))}));
+    m_standIn->server().setRoute(
+        cApi + QStringLiteral("screenmonitor/team/currentteam"),
+        successReply(QJsonArray{organization(1, QStringLiteral("Demo Organization"))}));
+}
+
+void TestMenus::init()
+{
+    // Any warning of our own documents (an unknown name, a failing binding, a missing image).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+}
+
+// The main window held on its splash screen, where the preferences icon opens the sign-in menu.
+std::unique_ptr<UiHost> TestMenus::splashHost()
+{
+    auto host = std::make_unique<UiHost>(m_standIn->apiBase());
+    if (!host->load())
+        return nullptr;
+    host->find(QStringLiteral("timerLaunch"))->setProperty("running", false);
+    // The sizes below are those of a 100 % zoom, whatever the test screen's height.
+    host->callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {1.0});
+    return host;
+}
+
+// The main window on its timer screen, signed in at the stand-in.
+std::unique_ptr<UiHost> TestMenus::timerHost()
+{
+    auto host = splashHost();
+    if (!host)
+        return nullptr;
+    host->call(QStringLiteral("finishLaunch"), {7});
+    if (host->gui().currentScreen() == Defines::Screen::ScreenWelcome)
+        host->gui().welcomeScreenFinished();
+    if (host->gui().currentScreen() == Defines::Screen::ScreenLogin &&
+        !host->base().userLogin(m_standIn->email(), m_standIn->password()))
+        return nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                return host->gui().currentScreen() == Defines::Screen::ScreenTimer &&
+                       host->models().organizationModel()->rowCount() == 3 &&
+                       host->models().currentOrganization() == 1 &&
+                       // the redraw nudge of the screen change is over
+                       !host->find(QStringLiteral("timerFix"))->property("running").toBool();
+            },
+            10000))
+        return nullptr;
+    host->clearNotifications();
+    return host;
+}
+
+void TestMenus::openTimerMenu(UiHost& host)
+{
+    click(host.window(), host.item(QStringLiteral("prefIcon")));
+    QTRY_VERIFY(isOpen(host, QStringLiteral("popupAppMenu")));
+}
+
+void TestMenus::signInMenuRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("effect");
+
+    QTest::newRow("Dashboard") << 0 << "dashboard";
+    QTest::newRow("About") << 1 << "wndAbout";
+    QTest::newRow("Quit") << 2 << "quit";
+}
+
+void TestMenus::signInMenuRows()
+{
+    QFETCH(int, row);
+    QFETCH(QString, effect);
+
+    auto host = splashHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    click(window, host->item(QStringLiteral("prefIcon")));
+    QTRY_VERIFY(isOpen(*host, QStringLiteral("popupAppMenuLogin")));
+    QCOMPARE(rowTexts(*host, QStringLiteral("popupAppMenuLogin")),
+             QStringList({QStringLiteral("Dashboard"), QStringLiteral("About Corvane Time Tracker"),
+                          QStringLiteral("Quit Corvane Time Tracker")}));
+    QCOMPARE(host->find(QStringLiteral("popupAppMenuLogin"))->property("height").toReal(), 91.5);
+    QVERIFY(!menuPart(*host, QStringLiteral("popupAppMenuLogin"), QStringLiteral("rectStartStop"))
+                 ->isVisible());
+    if (row == 0) {
+        QTRY_COMPARE(
+            menuPart(*host, QStringLiteral("popupAppMenuLogin"), QStringLiteral("rectMain"))
+                ->opacity(),
+            1.0);
+        host->grab(window, QStringLiteral("menu-sign-in"));
+    }
+
+    QSignalSpy toggleSpy(&host->base(), &Base::sig_toggleTaskTimer);
+    click(window, menuPart(*host, QStringLiteral("popupAppMenuLogin"),
+                           QStringLiteral("menuRow%1").arg(row)));
+    QTRY_VERIFY(!host->find(QStringLiteral("popupAppMenuLogin"))->property("visible").toBool());
+
+    if (effect == QLatin1String("dashboard")) {
+        QCOMPARE(host->openedUrls().size(), 1);
+        QCOMPARE(host->openedUrls().at(0).host(), host->gui().webAppHost());
+        QCOMPARE(host->openedUrls().at(0).path(), QStringLiteral("/home"));
+    } else if (effect == QLatin1String("quit")) {
+        // At once, without the quit path's stop of a running task.
+        QCOMPARE(host->quitRequests(), 1);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(toggleSpy.count(), 0);
+        QVERIFY(!host->find(QStringLiteral("quitTimer"))->property("running").toBool());
+    } else {
+        QVERIFY(host->secondaryWindow(effect)->isVisible());
+        QCOMPARE(host->quitRequests(), 0);
+    }
+}
+
+void TestMenus::timerMenuRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("effect");
+
+    QTest::newRow("Hide Timer") << 0 << "minimised";
+    QTest::newRow("Add New Task") << 1 << "wndCreateNewTask";
+    QTest::newRow("Dashboard") << 2 << "dashboard";
+    QTest::newRow("Help Center") << 3 << "help";
+    QTest::newRow("About") << 4 << "wndAbout";
+    QTest::newRow("Preferences") << 5 << "wndPreferences";
+    QTest::newRow("Adjust Zoom") << 6 << "wndPreferences";
+    QTest::newRow("Check for updates") << 7 << "update";
+    QTest::newRow("Sign Out") << 8 << "signOut";
+    QTest::newRow("Quit") << 9 << "quit";
+}
+
+void TestMenus::timerMenuRows()
+{
+    QFETCH(int, row);
+    QFETCH(QString, effect);
+
+    auto host = timerHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    openTimerMenu(*host);
+    QCOMPARE(
+        rowTexts(*host, QStringLiteral("popupAppMenu")),
+        QStringList({QStringLiteral("Hide Timer"), QStringLiteral("Add New Task"),
+                     QStringLiteral("Dashboard"), QStringLiteral("Help Center"),
+                     QStringLiteral("About Corvane Time Tracker"), QStringLiteral("Preferences"),
+                     QStringLiteral("Adjust Zoom"), QStringLiteral("Check for updates"),
+                     QStringLiteral("Sign Out"), QStringLiteral("Quit Corvane Time Tracker")}));
+
+    // The update window's state at the moment it shows.
+    QString updateStateWhenShown;
+    QQuickWindow* update = host->secondaryWindow(QStringLiteral("wndUpdate"));
+    connect(update, &QWindow::visibleChanged, this, [&](bool visible) {
+        if (visible)
+            updateStateWhenShown = update->property("currentState").toString();
+    });
+    QSignalSpy toggleSpy(&host->base(), &Base::sig_toggleTaskTimer);
+    const qsizetype requestsBefore = m_standIn->server().requests().size();
+
+    click(window,
+          menuPart(*host, QStringLiteral("popupAppMenu"), QStringLiteral("menuRow%1").arg(row)));
+    QTRY_VERIFY(!host->find(QStringLiteral("popupAppMenu"))->property("visible").toBool());
+
+    if (effect == QLatin1String("minimised")) {
+        QTRY_COMPARE(window->windowState(), Qt::WindowMinimized);
+    } else if (effect == QLatin1String("dashboard")) {
+        QCOMPARE(host->openedUrls().size(), 1);
+        QCOMPARE(host->openedUrls().at(0).host(), host->gui().webAppHost());
+        QCOMPARE(host->openedUrls().at(0).path(), QStringLiteral("/home"));
+    } else if (effect == QLatin1String("help")) {
+        QCOMPARE(host->openedUrls().size(), 1);
+        QCOMPARE(host->openedUrls().at(0).scheme(), QStringLiteral("https"));
+        QVERIFY(host->openedUrls().at(0).host() != host->gui().webAppHost());
+        QCOMPARE(host->openedUrls().at(0).path(), QStringLiteral("/"));
+    } else if (effect == QLatin1String("update")) {
+        QTRY_VERIFY(update->isVisible());
+        QCOMPARE(updateStateWhenShown, QStringLiteral("CHECKING"));
+        QTRY_VERIFY(std::any_of(m_standIn->server().requests().cbegin() + requestsBefore,
+                                m_standIn->server().requests().cend(), [](const TestRequest& r) {
+                                    return r.method == "POST" &&
+                                           r.path().endsWith(
+                                               QLatin1String("tracker/download/checkUpdate"));
+                                }));
+    } else if (effect == QLatin1String("signOut")) {
+        QTRY_COMPARE(host->gui().currentScreen(), Defines::Screen::ScreenLogin);
+        QTRY_VERIFY(
+            host->notifications().contains(QStringLiteral("Time Tracker|You've signed out")));
+    } else if (effect == QLatin1String("quit")) {
+        // Nothing runs: the quit path ends the application at once.
+        QCOMPARE(host->quitRequests(), 1);
+        QCOMPARE(toggleSpy.count(), 0);
+    } else {
+        QTRY_VERIFY(host->secondaryWindow(effect)->isVisible());
+    }
+    if (effect != QLatin1String("quit"))
+        QCOMPARE(host->quitRequests(), 0);
+
+    // The click after the menu's own only gives the window back its clicks.
+    // The mouse area's own enabled, which shadows the item's.
+    QQuickItem* overlap = host->item(QStringLiteral("mouseAreaOverlap"));
+    QVERIFY(overlap->property("enabled").toBool());
+    if (effect == QLatin1String("quit") || effect == QLatin1String("minimised"))
+        return;
+    if (host->gui().currentScreen() != Defines::Screen::ScreenTimer)
+        return;
+    const int urlsBefore = int(host->openedUrls().size());
+    click(window, host->item(QStringLiteral("prefIcon")));
+    QVERIFY(!overlap->property("enabled").toBool());
+    QVERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+    QCOMPARE(int(host->openedUrls().size()), urlsBefore);
+    openTimerMenu(*host);
+}
+
+void TestMenus::timerMenuCapFollowsTheWindow_data()
+{
+    QTest::addColumn<int>("viewMode");
+    QTest::addColumn<int>("windowHeight");
+    QTest::addColumn<qreal>("menuHeight");
+    QTest::addColumn<bool>("scrolls");
+
+    // Natural height with three organizations: 40 + 9 + 22 + 3 x 22 + 9 + 263 + 18 = 427.
+    QTest::newRow("small view mode") << 0 << 340 << 301.0 << true;
+    QTest::newRow("medium view mode") << 1 << 850 << 427.0 << false;
+}
+
+void TestMenus::timerMenuCapFollowsTheWindow()
+{
+    QFETCH(int, viewMode);
+    QFETCH(int, windowHeight);
+    QFETCH(qreal, menuHeight);
+    QFETCH(bool, scrolls);
+
+    auto host = timerHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->setProperty("viewMode", viewMode);
+    QTRY_COMPARE(window->height(), windowHeight);
+    openTimerMenu(*host);
+    QObject* menu = host->find(QStringLiteral("popupAppMenu"));
+    QCOMPARE(menu->property("pop_height").toInt(), windowHeight - 39);
+    QCOMPARE(menu->property("height").toReal(), menuHeight);
+    QCOMPARE(
+        menuPart(*host, QStringLiteral("popupAppMenu"), QStringLiteral("scrollBar"))->isVisible(),
+        scrolls);
+    QQuickItem* organizations =
+        menuPart(*host, QStringLiteral("popupAppMenu"), QStringLiteral("lvOrganizations"));
+    QCOMPARE(organizations->height(), 66.0);
+    QTRY_COMPARE(menu->property("background").value<QQuickItem*>()->opacity(), 1.0);
+    host->grab(window, QStringLiteral("menu-timer-mode%1").arg(viewMode));
+
+    // The window's height changes after the opening: the cap stays.
+    window->setProperty("viewMode", viewMode == 0 ? 1 : 0);
+    QTRY_VERIFY(window->height() != windowHeight);
+    QCOMPARE(menu->property("pop_height").toInt(), windowHeight - 39);
+}
+
+void TestMenus::startStopRowAsksForTheSelectedTask()
+{
+    auto host = timerHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(host->models().taskIdToProjectId(102), 21);
+    host->base().selectTask(102);
+    QTRY_COMPARE(host->base().selectedTaskId(), 102);
+
+    openTimerMenu(*host);
+    QQuickItem* row =
+        menuPart(*host, QStringLiteral("popupAppMenu"), QStringLiteral("rectStartStop"));
+    QCOMPARE(findIn(row, QStringLiteral("lblStartStop"))->property("text").toString(),
+             QStringLiteral("Start Timer"));
+    QSignalSpy toggleSpy(&host->base(), &Base::sig_toggleTaskTimer);
+    QSignalSpy budgetSpy(&host->base(), &Base::sig_check_budget);
+    click(window, row);
+    QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+    // The selected task's project, forced because it is not the running one; not a quit;
+    // tracking rights checked.
+    QCOMPARE(budgetSpy.count(), 1);
+    QCOMPARE(budgetSpy.at(0).at(0).toInt(), 21);
+    QCOMPARE(toggleSpy.count(), 1);
+    QCOMPARE(toggleSpy.at(0), QVariantList({true, false, true}));
+}
+
+void TestMenus::organizationRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("organizationId");
+    QTest::addColumn<bool>("leavesTheCurrent");
+
+    QTest::newRow("another organization") << 1 << 2 << true;
+    QTest::newRow("the current organization") << 0 << 1 << false;
+}
+
+void TestMenus::organizationRows()
+{
+    QFETCH(int, row);
+    QFETCH(int, organizationId);
+    QFETCH(bool, leavesTheCurrent);
+
+    auto host = timerHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    openTimerMenu(*host);
+
+    // The tick marks the current organization; names are shown as typed.
+    QQuickItem* list =
+        menuPart(*host, QStringLiteral("popupAppMenu"), QStringLiteral("lvOrganizations"));
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem* organizationRow = findIn(list, QStringLiteral("organizationRow%1").arg(i));
+        QVERIFY(organizationRow);
+        QCOMPARE(findIn(organizationRow, QStringLiteral("tick"))->isVisible(), i == 0);
+    }
+    QQuickItem* tick =
+        findIn(findIn(list, QStringLiteral("organizationRow0")), QStringLiteral("tick"));
+    QTRY_COMPARE(tick->property("status").toInt(), 1); // Image.Ready
+
+    QSignalSpy stopSpy(&host->base(), &Base::sig_stop_monitoring);
+    QSignalSpy deselectSpy(&host->base(), &Base::sig_deselect_task);
+    QSignalSpy switchSpy(&host->base(), &Base::sig_setCurrentOrganization);
+    const qsizetype requestsBefore = m_standIn->server().requests().size();
+
+    click(window, findIn(list, QStringLiteral("organizationRow%1").arg(row)));
+    QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+    QCOMPARE(stopSpy.count(), leavesTheCurrent ? 1 : 0);
+    QCOMPARE(deselectSpy.count(), leavesTheCurrent ? 1 : 0);
+    QCOMPARE(host->models().currentOrganization(), organizationId);
+    QCOMPARE(switchSpy.count(), 1);
+    QCOMPARE(switchSpy.at(0).at(0).toInt(), organizationId);
+    // Even the current organization is switched to again at the service.
+    const QString switchPath = QStringLiteral("screenmonitor/team/switch/%1").arg(organizationId);
+    QTRY_VERIFY(std::any_of(m_standIn->server().requests().cbegin() + requestsBefore,
+                            m_standIn->server().requests().cend(),
+                            [&](const TestRequest& r) { return r.path().endsWith(switchPath); }));
+}
+
+QTEST_MAIN(TestMenus)
+#include "tst_menus.moc"
