@@ -219,8 +219,10 @@ void TestMainWindow::dispatch_data()
     row("about", Defines::Window::WindowAbout, 0, "wndAbout");
     row("create new project: nothing", Defines::Window::WindowCreateNewProject, 0, "");
     row("create new task", Defines::Window::WindowCreateNewTask, 0, "wndCreateNewTask");
-    row("delete task", Defines::Window::WindowDeleteTask, 11, "wndDeleteTask", 11);
-    row("duplicate task", Defines::Window::WindowDuplicateTask, 11, "wndDuplicateTask", 11);
+    // The delete window keeps -1 for a task the member did not create (task 11 is unknown);
+    // the duplicate window keeps no task id at all.
+    row("delete task", Defines::Window::WindowDeleteTask, 11, "wndDeleteTask", -1);
+    row("duplicate task", Defines::Window::WindowDuplicateTask, 11, "wndDuplicateTask");
     row("edit task", Defines::Window::WindowEditTask, 12, "wndEditTask", 12);
     row("edit with no task closes", Defines::Window::WindowEditTask, 0, "", 0);
     row("idle time: nothing", Defines::Window::WindowIdleTime, 0, "");
@@ -551,7 +553,8 @@ void TestMainWindow::updateHandlers()
 
     // While the download runs, a periodic check does not offer the update again.
     QMetaObject::invokeMethod(update, "updateButtonClicked");
-    update->setProperty("currentState", QStringLiteral("UPDATING"));
+    // The window's state is read-only; the download page is entered through its function.
+    QMetaObject::invokeMethod(update, "toStateUpdating");
     emit host.updater().signalDownloadProgress(40);
     QCOMPARE(update->property("progress").toInt(), 40);
     emit host.updater().signalNewUpdate(QStringLiteral("0.12.2"));

@@ -557,7 +557,7 @@ void TestTaskWindows::editRequiresAName()
     objectIn(window, QStringLiteral("fieldProject"))->setProperty("currentId", 0);
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(window->isVisible());
-    QCOMPARE(window->height(), 664);
+    QTRY_COMPARE(window->height(), 664);
     QVERIFY(!objectIn(window, QStringLiteral("fieldProject"))->property("isWarnState").toBool());
     QVERIFY(objectIn(window, QStringLiteral("fieldTask"))->property("isWarnState").toBool());
     m_app->host.grab(window, QStringLiteral("edit-task-warned"));
@@ -665,7 +665,7 @@ void TestTaskWindows::statusReassignNeedsAComment()
     click(itemIn(window, QStringLiteral("btnAction")));
     QQuickItem* error = itemIn(window, QStringLiteral("lbl_error"));
     QVERIFY(error->isVisible());
-    QCOMPARE(window->height(), 434 + qRound(error->height()));
+    QTRY_COMPARE(window->height(), 434 + qRound(error->height()));
     QVERIFY(window->isVisible());
     m_app->host.grab(window, QStringLiteral("task-status-comment-missing"));
     QTest::qWait(300);
@@ -813,7 +813,7 @@ void TestTaskWindows::clientReviewNeedsFeedback()
     click(itemIn(window, QStringLiteral("btnAction")));
     QQuickItem* error = itemIn(window, QStringLiteral("lbl_error"));
     QVERIFY(error->isVisible());
-    QCOMPARE(window->height(), 320 + qRound(error->height()));
+    QTRY_COMPARE(window->height(), 320 + qRound(error->height()));
     m_app->host.grab(window, QStringLiteral("client-review-feedback-missing"));
     typeInto(window, QStringLiteral("fieldComment2"), QStringLiteral("for 311"));
     click(itemIn(window, QStringLiteral("dotClose")));
