@@ -219,8 +219,10 @@ void TestMainWindow::dispatch_data()
     row("about", Defines::Window::WindowAbout, 0, "wndAbout");
     row("create new project: nothing", Defines::Window::WindowCreateNewProject, 0, "");
     row("create new task", Defines::Window::WindowCreateNewTask, 0, "wndCreateNewTask");
-    row("delete task", Defines::Window::WindowDeleteTask, 11, "wndDeleteTask", 11);
-    row("duplicate task", Defines::Window::WindowDuplicateTask, 11, "wndDuplicateTask", 11);
+    // The delete window keeps -1 for a task the member did not create (task 11 is unknown);
+    // the duplicate window keeps no task id at all.
+    row("delete task", Defines::Window::WindowDeleteTask, 11, "wndDeleteTask", -1);
+    row("duplicate task", Defines::Window::WindowDuplicateTask, 11, "wndDuplicateTask");
     row("edit task", Defines::Window::WindowEditTask, 12, "wndEditTask", 12);
     row("edit with no task closes", Defines::Window::WindowEditTask, 0, "", 0);
     row("idle time: nothing", Defines::Window::WindowIdleTime, 0, "");

@@ -1,5 +1,6 @@
 #include "uihost.h"
 
+#include "monitoring/screenmonitor.h"
 #include "network/network.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,13 @@ void UiHost::inNetworkThread(const std::function<void(Network*)>& fn)
     Network* n = m_base->m_network.data();
     QMetaObject::invokeMethod(
         n, [n, fn] { fn(n); }, Qt::BlockingQueuedConnection);
+}
+
+void UiHost::inMonitorThread(const std::function<void(ScreenMonitor*)>& fn)
+{
+    ScreenMonitor* m = m_base->m_monitor;
+    QMetaObject::invokeMethod(
+        m, [m, fn] { fn(m); }, Qt::BlockingQueuedConnection);
 }
 
 void UiHost::grab(QQuickWindow* w, const QString& name) const

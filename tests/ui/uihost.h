@@ -18,6 +18,7 @@
 #include <memory>
 
 class Network;
+class ScreenMonitor;
 
 // Loads the real main window (qrc:/main.qml) with the real context objects, as the executable
 // does. What would leave the test is caught, not faked: addresses opened through the desktop
@@ -53,6 +54,8 @@ public:
 
     // Runs fn in the network thread and waits for it.
     void inNetworkThread(const std::function<void(Network*)>& fn);
+    // Runs fn in the monitor thread and waits for it.
+    void inMonitorThread(const std::function<void(ScreenMonitor*)>& fn);
 
     // Tray messages raised since the last clear, as "title|text".
     QStringList notifications() const { return m_notifications; }

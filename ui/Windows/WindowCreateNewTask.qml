@@ -1,14 +1,29 @@
 import QtQuick
 import "../Components"
 
-// Placeholder: the create-task form is not built yet; nothing can be sent from it.
-ComponentWindowFrame {
+// Adds a new task to one of the organization's projects from an empty form.
+ComponentTaskForm {
     id: root
 
     function showEx() {
-        showCentered()
+        place()
+        clearForm()
+        bringToFront()
     }
 
-    width: Math.trunc(global.getSize(430))
-    height: Math.trunc(global.getSize(300))
+    textHeading: qsTr("Create New Task")
+    textAction: qsTr("Create New Task")
+    iconAction: "qrc:/icons/window/add_new.svg"
+    colorCaptions: global.colorGreen
+    captionProject: qsTr("PROJECT*")
+
+    onActionClicked: {
+        if (!checkRequired())
+            return
+        console.log("New task description: " + fieldDescription.valueText)
+        Base.apiCreateNewTask(fieldPriority.currentLevel, fieldClient.currentId, fieldProject.currentId,
+                              fieldProject.currentName, fieldTask.valueText, fieldDueDate.currentDate,
+                              descriptionForService())
+        leave()
+    }
 }

@@ -1,22 +1,97 @@
 import QtQuick
+import QtQuick.Controls
 import "../Components"
 
-// Placeholder: the delete confirmation is not built yet; nothing can be sent from it.
+// Asks the creator of a task to confirm its deletion; anyone else is told the task is not theirs
+// and gets no button. taskId -1 marks that refusal face.
 ComponentWindowFrame {
     id: root
 
     property int taskId: 0
+    readonly property int removeHeight: taskId === -1 ? 50 : 0
 
     function showEx(newTaskId) {
-        if (newTaskId === 0 || Base.userId() === 0) {
-            close()
+        // The member signed in now, not the one whose sign-in was stored at start.
+        const userId = Base.userId()
+        if (newTaskId === 0 || userId === 0) {
+            if (visible)
+                close()
             return
         }
-        taskId = newTaskId
+        taskId = Models.taskIdToUserCreatedId(newTaskId) !== userId ? -1 : newTaskId
         showCentered()
     }
 
     width: Math.trunc(global.getSize(430))
-    height: Math.trunc(global.getSize(300))
+    height: Math.trunc(global.getSize(300 - removeHeight))
     showBorders: false
+
+    ComponentWindowHeading {
+        id: lblHeading
+        objectName: "lblHeading"
+        width: root.width
+        isCentred: true
+        text: qsTr("Delete Task")
+    }
+
+    Label {
+        id: lblMessage
+        objectName: "lblMessage"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: global.getSize(101)
+        text: root.taskId === -1 ? qsTr("You can't delete a task which is not created by you!")
+                                 : qsTr("Are you sure you want this task to be deleted?")
+        textFormat: Text.PlainText
+        color: global.colorGrey
+        font.family: "Corvane Sans"
+        font.styleName: "Regular"
+        font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+    }
+
+    ComponentActionButton {
+        id: btnDelete
+        objectName: "btnDelete"
+        visible: root.taskId !== -1
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: global.getSize(171)
+        width: global.getSize(370)
+        height: global.getSize(70)
+        iconSource: "qrc:/icons/window/delete_task.svg"
+        text: qsTr("Delete Task")
+        onClicked: {
+            Base.apiDeleteTask(root.taskId)
+            root.close()
+        }
+    }
+
+    Label {
+        id: lblCancel
+        objectName: "lblCancel"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: global.getSize(258 - root.removeHeight)
+        text: qsTr("Cancel")
+        textFormat: Text.PlainText
+        color: global.colorGrey
+        font.family: "Corvane Sans"
+        font.styleName: "Regular"
+        font.bold: true
+        font.underline: true
+        font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+
+        MouseArea {
+            objectName: "maCancel"
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.close()
+        }
+    }
+
+    // A sign-out or a switch of the organization ends the member's right to this confirmation.
+    Connections {
+        target: Base
+
+        function onSiganlCloseWindows() {
+            root.close()
+        }
+    }
 }

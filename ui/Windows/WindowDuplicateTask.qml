@@ -1,21 +1,31 @@
 import QtQuick
 import "../Components"
 
-// Placeholder: the form is not built yet; nothing can be sent from it.
-ComponentWindowFrame {
+// Makes a new task out of an existing one: the task form filled from that task, its name marked
+// as a copy. The source task is not changed.
+ComponentTaskForm {
     id: root
 
-    property int taskId: 0
-
     function showEx(newTaskId) {
-        taskId = newTaskId
         if (newTaskId === 0) {
             close()
             return
         }
-        showCentered()
+        place()
+        fillFromTask(newTaskId, "(copied)")
+        bringToFront()
     }
 
-    width: Math.trunc(global.getSize(430))
-    height: Math.trunc(global.getSize(300))
+    textHeading: qsTr("Duplicate Task")
+    textAction: qsTr("Duplicate Task")
+    iconAction: "qrc:/icons/window/duplicate_task.svg"
+
+    onActionClicked: {
+        if (!checkRequired())
+            return
+        Base.apiCreateNewTask(fieldPriority.currentLevel, fieldClient.currentId, fieldProject.currentId,
+                              fieldProject.currentName, fieldTask.valueText, fieldDueDate.currentDate,
+                              descriptionForService())
+        leave()
+    }
 }

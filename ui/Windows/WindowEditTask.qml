@@ -1,8 +1,10 @@
 import QtQuick
 import "../Components"
 
-// Placeholder: the form is not built yet; nothing can be sent from it.
-ComponentWindowFrame {
+// Changes a task's priority, client, project, name, due date and description. Only the values
+// that are set travel; the description only when the member changed it, since its conversion
+// keeps no more than paragraphs and links and would strip the task's formatting at every edit.
+ComponentTaskForm {
     id: root
 
     property int taskId: 0
@@ -13,9 +15,24 @@ ComponentWindowFrame {
             close()
             return
         }
-        showCentered()
+        place()
+        fillFromTask(newTaskId, "")
+        bringToFront()
     }
 
-    width: Math.trunc(global.getSize(430))
-    height: Math.trunc(global.getSize(300))
+    textHeading: qsTr("Edit Task")
+    textAction: qsTr("Save")
+    captionTask: qsTr("TASK*")
+    hintTask: qsTr("Enter project name")
+    isProjectRequired: false
+
+    onActionClicked: {
+        if (!checkRequired())
+            return
+        const description = isDescriptionChanged() ? descriptionForService() : ""
+        Base.apiEditTask(taskId, fieldPriority.currentLevel, fieldClient.currentId, fieldProject.currentId,
+                         fieldTask.valueText, fieldDueDate.currentDate, description, "", 0, 0)
+        leave()
+        fieldDescription.valueText = ""
+    }
 }

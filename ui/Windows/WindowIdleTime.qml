@@ -1,17 +1,78 @@
 import QtQuick
+import QtQuick.Controls
 import "../Components"
 
-// Placeholder: the idle notice has no content yet.
+// Tells the member, while a task runs, how long no input has come. Fed every idle second by the
+// main window; it is placed again each time but never activated or raised over the member's
+// work, and only the member closes it.
 ComponentWindowFrame {
     id: root
 
-    // Placed anew at every idle second, but never activated or raised over the member's work.
+    readonly property real itemWidth: global.getSize(390)
+
     function showEx() {
         place()
         show()
     }
 
     width: Math.trunc(global.getSize(430))
-    height: Math.trunc(global.getSize(300))
+    height: Math.trunc(columnMain.height)
     isMinimizeEnabled: false
+
+    Column {
+        id: columnMain
+        objectName: "columnMain"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.leftMargin: global.getSize(20)
+        spacing: 0
+
+        ComponentWindowHeading {
+            id: lblIdle
+            objectName: "lblIdle"
+            width: root.width - global.getSize(40)
+            fontFamily: ""
+            text: qsTr("Idle Prompt")
+        }
+
+        Item {
+            width: root.itemWidth
+            height: global.getSize(10)
+        }
+
+        Label {
+            id: lblMessage
+            objectName: "lblMessage"
+            width: root.width - global.getSize(40)
+            height: global.getSize(80)
+            text: qsTr("You were idle for ") + Base.idleFormatString + qsTr(" hours. Please check online on ")
+                  + Gui.webAppHost()
+            textFormat: Text.PlainText
+            color: global.colorGrey
+            font.pixelSize: Math.max(1, Math.round(global.getSize(19)))
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignTop
+            wrapMode: Text.WordWrap
+        }
+
+        ComponentActionButton {
+            id: btnReview
+            objectName: "btnReview"
+            width: root.itemWidth
+            height: global.getSize(45)
+            isHoverSwap: false
+            text: qsTr("Check on web")
+            lblText.font.family: Qt.application.font.family
+            lblText.font.styleName: ""
+            onClicked: {
+                Gui.openUrlActivity()
+                root.close()
+            }
+        }
+
+        Item {
+            width: root.itemWidth
+            height: global.getSize(25)
+        }
+    }
 }

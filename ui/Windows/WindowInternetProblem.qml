@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import "../Components"
 
-// Placeholder content. The notice follows the offline state itself; on the change to offline it
-// always places itself, so it ends centred whether or not the main window showed it first.
+// Tells the member that the service cannot be reached and points to the web application. It
+// follows the offline state itself: on every change to offline it places and shows itself, so it
+// ends centred whether or not the main window's own handler of the same change ran first.
 ComponentWindowFrame {
     id: root
 
@@ -20,5 +22,75 @@ ComponentWindowFrame {
         } else if (visible) {
             close()
         }
+    }
+
+    ComponentWindowHeading {
+        id: lblHeading
+        objectName: "lblHeading"
+        width: root.width
+        isCentred: true
+        color: global.colorWhite
+        text: qsTr("No Internet Connection")
+    }
+
+    Label {
+        id: lblLine1
+        objectName: "lblLine1"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: global.getSize(101)
+        text: qsTr("Internet is currently unavailable. Please try")
+        textFormat: Text.PlainText
+        color: global.colorWhite
+        font.family: "Corvane Sans"
+        font.styleName: "Regular"
+        font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+    }
+
+    Label {
+        id: lblLine2
+        objectName: "lblLine2"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: global.getSize(129)
+        text: qsTr("again when internet is available or on")
+        textFormat: Text.PlainText
+        color: global.colorWhite
+        font: lblLine1.font
+    }
+
+    Label {
+        id: lblLink
+        objectName: "lblLink"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: global.getSize(157)
+        text: Gui.webAppHost()
+        textFormat: Text.PlainText
+        color: global.colorWhite
+        font.family: "Corvane Sans"
+        font.styleName: "Regular"
+        font.bold: true
+        font.underline: true
+        font.pixelSize: lblLine1.font.pixelSize
+
+        MouseArea {
+            objectName: "maLink"
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: Gui.openUrlCorvane()
+        }
+    }
+
+    ComponentActionButton {
+        id: btnWorkOffline
+        objectName: "btnWorkOffline"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: global.getSize(190)
+        width: global.getSize(370)
+        height: global.getSize(70)
+        colorTop: global.colorRed
+        colorBottom: global.colorAltRed
+        colorBorder: global.colorAltRed
+        isHoverSwap: false
+        text: qsTr("Work Off-Line")
+        onClicked: root.close()
     }
 }

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+
+// The main action of a secondary window: a pill filled with a vertical gradient, an optional icon
+// in a square at its left end, and a white label (in the right half when there is an icon).
+Rectangle {
+    id: root
+
+    property string text: ""
+    property url iconSource: ""
+    property color colorTop: global.colorGreen
+    property color colorBottom: global.colorAltGreen
+    property color colorBorder: global.colorAltGreen
+    // Notices keep their colours under the pointer.
+    property bool isHoverSwap: true
+    readonly property bool hasIcon: iconSource.toString() !== ""
+    readonly property bool isHovered: maClick.containsMouse
+    readonly property alias lblText: lblText
+
+    signal clicked()
+
+    width: global.getSize(390)
+    height: global.getSize(70)
+    radius: height / 2
+    border.width: 2
+    border.color: root.colorBorder
+    gradient: Gradient {
+        GradientStop {
+            position: 0.0
+            color: root.isHoverSwap && root.isHovered ? root.colorBottom : root.colorTop
+        }
+        GradientStop {
+            position: 1.0
+            color: root.isHoverSwap && root.isHovered ? root.colorTop : root.colorBottom
+        }
+    }
+
+    Item {
+        id: iconCell
+        objectName: "iconCell"
+        visible: root.hasIcon
+        width: root.height
+        height: root.height
+
+        Image {
+            anchors.centerIn: parent
+            height: global.getSize(30)
+            width: height * (implicitHeight > 0 ? implicitWidth / implicitHeight : 1)
+            fillMode: Image.PreserveAspectFit
+            source: root.iconSource
+            sourceSize.height: Math.max(1, Math.round(height))
+        }
+    }
+
+    Item {
+        id: labelArea
+        x: root.hasIcon ? root.width / 2 : 0
+        width: root.hasIcon ? root.width / 2 : root.width
+        height: root.height
+
+        Label {
+            id: lblText
+            objectName: "lblText"
+            anchors.centerIn: parent
+            text: root.text
+            textFormat: Text.PlainText
+            color: global.colorWhite
+            font.family: "Corvane Sans"
+            font.styleName: "Regular"
+            font.bold: true
+            font.pixelSize: Math.max(1, Math.round(global.getSize(19)))
+        }
+    }
+
+    MouseArea {
+        id: maClick
+        objectName: "maClick"
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+
+// A secondary window's title inside its content: 32 px grey text just below the title strip,
+// either 10 from the left of its row or centred on it.
+Item {
+    id: root
+
+    property string text: ""
+    property bool isCentred: false
+    // Empty: the application's default font.
+    property string fontFamily: "Corvane Sans"
+    property color color: global.colorGrey
+    readonly property alias lblHeading: lblHeading
+
+    width: global.getSize(390)
+    height: global.getSize(88)
+
+    Label {
+        id: lblHeading
+        objectName: "lblHeading"
+        x: root.isCentred ? (root.width - width) / 2 : global.getSize(10)
+        y: global.getSize(39)
+        text: root.text
+        textFormat: Text.PlainText
+        color: root.color
+        font.family: root.fontFamily !== "" ? root.fontFamily : Qt.application.font.family
+        font.styleName: root.fontFamily !== "" ? "Regular" : ""
+        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+    }
+}
