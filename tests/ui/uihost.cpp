@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickStyle>
 
@@ -20,6 +21,8 @@ UiHost::UiHost(const QString& apiBase, QObject* parent)
         return true;
     }();
     Q_UNUSED(styled);
+    // As in the tracker: closing windows never ends the application, only the quit path does.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     m_engine->setNetworkAccessManagerFactory(&m_networkAccessFactory);
     for (const char* scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
