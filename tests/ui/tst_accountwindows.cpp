@@ -41,12 +41,18 @@ TestResponse verdict(const QByteArray& fields)
     return jsonReply(R"({"success":{"timeTracking":)" + fields + "}}");
 }
 
+QList<TestRequest> requestsTo(ServiceStandIn& standIn, const QString& apiPath)
+{
+    QList<TestRequest> found;
+    for (const TestRequest& request : standIn.server().requests())
+        if (request.path() == cApi + apiPath)
+            found.append(request);
+    return found;
+}
+
 int requestCount(ServiceStandIn& standIn, const QString& apiPath)
 {
-    int count = 0;
-    for (const TestRequest& request : standIn.server().requests())
-        count += request.path() == cApi + apiPath;
-    return count;
+    return int(requestsTo(standIn, apiPath).size());
 }
 
 // The tray messages of verdicts; the sign-in and timer messages ("Time Tracker") are left out.
@@ -223,8 +229,7 @@ void TestAccountWindows::init()
     QVERIFY(SecretStore::deleteToken());
     // Any warning of our own documents (an unknown name, a failing binding, a missing image).
     // Icons that the shared artwork does not provide yet are let through; nothing else is.
-    QTest::failOnWarning(
-        QRegularExpression(QStringLiteral("qrc:/")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
 }
 
 void TestAccountWindows::rejectionOpensItsNoticeOnce_data()
@@ -437,9 +442,12 @@ void TestAccountWindows::serverChoice()
     if (!haveForm)
         QSKIP("the sign-in form is not built on this branch: its repeat cannot send anything");
     QTRY_COMPARE(requestCount(standIn, login), 2);
-    const QJsonObject repeat =
-        QJsonDocument::fromJson(standIn.server().requests().last().body).object();
+    // Other requests follow a sign-in at once: the repeat is looked up by its address.
+    const QList<TestRequest> signIns = requestsTo(standIn, login);
+    const QJsonObject repeat = QJsonDocument::fromJson(signIns.last().body).object();
     QCOMPARE(repeat.value(QStringLiteral("email")).toString(), standIn.email());
+    QCOMPARE(repeat.value(QStringLiteral("password")).toString(), standIn.password());
+    QCOMPARE(signIns.last().body, signIns.first().body);
     QTRY_COMPARE(host.base().userId(), standIn.userId());
     QVERIFY(!choice->isVisible());
 }
