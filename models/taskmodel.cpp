@@ -198,7 +198,9 @@ void TaskModel::filterTasksByClient(int clientId)
 {
     beginResetModel();
     m_clientFilter = clientId;
-    updateFilter();
+    // The rows keep the order the member chose; record order would hold only until the next
+    // task list.
+    sortModel(gSortType, false);
     endResetModel();
 }
 
@@ -206,7 +208,7 @@ void TaskModel::filterTasksByProject(int projectId)
 {
     beginResetModel();
     m_projectFilter = projectId;
-    updateFilter();
+    sortModel(gSortType, false);
     endResetModel();
 }
 
@@ -214,7 +216,7 @@ void TaskModel::filterTasksByKeyword(const QString& keyWord)
 {
     beginResetModel();
     m_keyword = keyWord.toLower();
-    updateFilter();
+    sortModel(gSortType, false);
     endResetModel();
 }
 

@@ -44,7 +44,7 @@ private slots:
     void roles();
     void filters_data();
     void filters();
-    void filterChangeResetsAndKeepsRecordOrder();
+    void filterChangeResetsAndKeepsTheOrder();
     void rowsStayValidWhenRecordsGo();
     void clicks_data();
     void clicks();
@@ -154,14 +154,15 @@ void TestTaskModel::filters_data()
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QList<int>>("expected");
 
-    QTest::newRow("no filter") << 0 << 0 << "" << QList<int>{1, 2, 3, 4, 5, 6};
+    // The rows that pass, in the order a run starts with: names A to Z.
+    QTest::newRow("no filter") << 0 << 0 << "" << QList<int>{6, 3, 2, 4, 5, 1};
     // Only "client" as an object with the id passes: not a number, a text, a missing key or
     // another id.
-    QTest::newRow("client") << 5 << 0 << "" << QList<int>{1, 6};
-    QTest::newRow("project") << 0 << 14 << "" << QList<int>{1, 2, 4};
-    QTest::newRow("keyword ignores case") << 0 << 0 << "ABC" << QList<int>{1, 6};
-    QTest::newRow("keyword lower case") << 0 << 0 << "fix" << QList<int>{2, 3, 6};
-    QTest::newRow("keyword a space") << 0 << 0 << " " << QList<int>{2, 3, 5, 6};
+    QTest::newRow("client") << 5 << 0 << "" << QList<int>{6, 1};
+    QTest::newRow("project") << 0 << 14 << "" << QList<int>{2, 4, 1};
+    QTest::newRow("keyword ignores case") << 0 << 0 << "ABC" << QList<int>{6, 1};
+    QTest::newRow("keyword lower case") << 0 << 0 << "fix" << QList<int>{6, 3, 2};
+    QTest::newRow("keyword a space") << 0 << 0 << " " << QList<int>{6, 3, 2, 5};
     QTest::newRow("client and keyword") << 5 << 0 << "FIX" << QList<int>{6};
     QTest::newRow("client and project") << 5 << 15 << "" << QList<int>{6};
     QTest::newRow("all three, nothing left") << 5 << 14 << "fix" << QList<int>{};
@@ -194,7 +195,7 @@ void TestTaskModel::filters()
     QCOMPARE(models.taskModel()->rowCount(), 0);
 }
 
-void TestTaskModel::filterChangeResetsAndKeepsRecordOrder()
+void TestTaskModel::filterChangeResetsAndKeepsTheOrder()
 {
     Models models;
     models.onUpdateTaskModel(records(cSortTasks));
@@ -205,11 +206,18 @@ void TestTaskModel::filterChangeResetsAndKeepsRecordOrder()
     models.filterTasksByProject(0);
     models.filterTasksByProject(0);
     QCOMPARE(resets.count(), 2);
-    QCOMPARE(ids(models.taskModel()), QList<int>({1, 2, 3, 4}));
-
-    // The order comes back with the next list.
-    models.onUpdateTaskModel(records(cSortTasks));
     QCOMPARE(ids(models.taskModel()), QList<int>({3, 4, 1, 2}));
+
+    // Every filter keeps the chosen order, in either direction, and so does the next list.
+    models.filterTasksByKeyword(QStringLiteral("a"));
+    QCOMPARE(ids(models.taskModel()), QList<int>({3, 4, 2}));
+    models.filterTasksByClient(0);
+    QCOMPARE(ids(models.taskModel()), QList<int>({3, 4, 2}));
+    models.sortModel(2, true);
+    models.filterTasksByKeyword(QString());
+    QCOMPARE(ids(models.taskModel()), QList<int>({2, 1, 4, 3}));
+    models.onUpdateTaskModel(records(cSortTasks));
+    QCOMPARE(ids(models.taskModel()), QList<int>({2, 1, 4, 3}));
 }
 
 void TestTaskModel::rowsStayValidWhenRecordsGo()
@@ -275,7 +283,7 @@ void TestTaskModel::reapplyKeepsTheOrder()
     models.onUpdateTaskModel(records(cSortTasks));
     models.sortModel(0, true);
     models.filterTasksByClient(0);
-    QCOMPARE(ids(models.taskModel()), QList<int>({1, 2, 3, 4}));
+    QCOMPARE(ids(models.taskModel()), QList<int>({4, 1, 3, 2}));
 
     // Without a click the type is ignored: names, still Z to A.
     models.sortModel(2, false);
