@@ -3,6 +3,7 @@
 #include "core/appdata.h"
 #include "core/metatypes.h"
 #include "models/models.h"
+#include "models/taskmodel.h"
 #include "network/network.h"
 #include "support/servicestandin.h"
 #include "support/testpki.h"
@@ -19,6 +20,9 @@
 namespace {
 
 const QString cLoginPath = QStringLiteral("/api/v1/screenmonitor/user/login");
+
+// The stand-in's demo tasks.
+constexpr int cDemoTaskCount = 6;
 
 // Delegates and popup contents have no object parent to search: walk the visual tree.
 QQuickItem* findVisual(QQuickItem* item, const QString& name)
@@ -109,6 +113,28 @@ QString text(UiHost& host, const QString& name)
     return object ? object->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
 }
 
+// A demo task's due day as the rows show it: the stand-in sets them days from today.
+QString dueDay(int daysFromToday)
+{
+    return QLocale(QLocale::English)
+        .toString(QDate::currentDate().addDays(daysFromToday), QStringLiteral("dd/MMM/yyyy"));
+}
+
+// The names of the rows, top to bottom.
+QStringList rowNames(QQuickItem* list)
+{
+    QStringList names;
+    const int count = list->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, i));
+        QQuickItem* name = findVisual(row, QStringLiteral("lblRowTaskName"));
+        names.append(name ? name->property("text").toString() : QStringLiteral("<no row>"));
+    }
+    return names;
+}
+
 QList<QJsonObject> records(const char* json)
 {
     QList<QJsonObject> list;
@@ -160,8 +186,10 @@ void TestViews::init()
 {
     // Any warning of our own documents (an unknown name, a failing binding, a missing image).
     QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
-    // Every test starts as a first start: no stored credentials, selection or lists.
+    // Every test starts as a first start: no stored credentials, selection or lists, and the
+    // list order a run starts with.
     QDir(AppData::folder()).removeRecursively();
+    TaskModel::restoreInitialSortOrder();
 }
 
 void TestViews::skipStartScreens(UiHost& host)
@@ -189,7 +217,11 @@ bool TestViews::signIn(UiHost& host, ServiceStandIn& standIn)
         return false;
     return QTest::qWaitFor([&] { return !host.base().lastUpdatedDate().isEmpty(); }, 10000) &&
            QTest::qWaitFor(
-               [&] { return need(host, QStringLiteral("lvTasks"))->property("count") == 3; }, 5000);
+               [&] {
+                   return need(host, QStringLiteral("lvTasks"))->property("count") ==
+                          cDemoTaskCount;
+               },
+               5000);
 }
 
 void TestViews::welcomePagesEndOnTheSecondClick()
@@ -296,7 +328,7 @@ void TestViews::signInThroughTheFormShowsTheStandInsTasks()
     QCOMPARE(password->property("text").toString(), QString());
 
     QQuickItem* list = need(host, QStringLiteral("lvTasks"));
-    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), cDemoTaskCount, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!host.base().lastUpdatedDate().isEmpty(), 10000);
     QVERIFY(!need(host, QStringLiteral("itemEmptyList"))->isVisible());
     for (const QJsonValue& task : std::as_const(standIn.tasks())) {
@@ -306,6 +338,28 @@ void TestViews::signInThroughTheFormShowsTheStandInsTasks()
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(),
                  record.value(QStringLiteral("task_name")).toString());
+    }
+    QCOMPARE(standIn.tasks().size(), cDemoTaskCount);
+    // Each row shows its task's status as the service names it, its priority mark and its
+    // due day without the time.
+    const QList<std::tuple<int, QString, int, int>> rows = {
+        {101, QStringLiteral("Todo"), 2, 14},
+        {102, QStringLiteral("In Progress"), 1, 3},
+        {103, QStringLiteral("QA Review"), 3, 7},
+        {104, QStringLiteral("On Hold"), 4, 30},
+        {105, QStringLiteral("Requester Review"), 5, 45},
+        {106, QStringLiteral("Requestor Feedback"), 3, 10},
+    };
+    for (const auto& [id, status, priority, dueInDays] : rows) {
+        const QByteArray row = QByteArray::number(id);
+        QQuickItem* label = rowItem(host, id, QStringLiteral("lblStatus"));
+        QVERIFY2(label, row);
+        QCOMPARE(label->property("text").toString(), status);
+        QQuickItem* mark = rowItem(host, id, QStringLiteral("priorityLevel"));
+        QVERIFY2(mark, row);
+        QCOMPARE(mark->property("currentLevel").toInt(), priority);
+        QCOMPARE(rowItem(host, id, QStringLiteral("lbl_duedate"))->property("text").toString(),
+                 dueDay(dueInDays));
     }
     QCOMPARE(text(host, QStringLiteral("lblOrgName")), QStringLiteral("Demo Organization"));
     QTest::qWait(200);
@@ -399,19 +453,21 @@ void TestViews::taskListSearchFilterAndSort()
     }
     QCOMPARE(row->property("color").value<QColor>(), QColor(Qt::white));
 
-    const auto firstName = [&] {
-        QQuickItem* row = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
-                                  Q_ARG(int, 0));
-        QQuickItem* name = findVisual(row, QStringLiteral("lblRowTaskName"));
-        return name ? name->property("text").toString() : QString();
+    const QString design = QStringLiteral("Design the landing page");
+    const QString fix = QStringLiteral("Fix the sign-in form");
+    const QString release = QStringLiteral("Release notes");
+    const QString push = QStringLiteral("Push notifications");
+    const QString offline = QStringLiteral("Offline mode");
+    const QString review = QStringLiteral("Accessibility review");
+    const auto reversed = [](QStringList names) {
+        std::reverse(names.begin(), names.end());
+        return names;
     };
 
     // Search at every keystroke, letter case aside; Escape keeps text and filter.
     click(host, need(host, QStringLiteral("tiSearchTask")));
     typeText(window, QStringLiteral("FIX"));
-    QTRY_COMPARE(list->property("count").toInt(), 1);
-    QCOMPARE(firstName(), QStringLiteral("Fix the sign-in form"));
+    QTRY_COMPARE(rowNames(list), QStringList{fix});
     QVERIFY(!need(host, QStringLiteral("lblSearchPlaceholder"))->isVisible());
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(!need(host, QStringLiteral("tiSearchTask"))->hasActiveFocus());
@@ -429,24 +485,58 @@ void TestViews::taskListSearchFilterAndSort()
     host.grab(window, QStringLiteral("views-list-empty"));
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(window, Qt::Key_Backspace);
-    QTRY_COMPARE(list->property("count").toInt(), 3);
+    QTRY_COMPARE(list->property("count").toInt(), cDemoTaskCount);
     QVERIFY(need(host, QStringLiteral("lblSearchPlaceholder"))->isVisible());
+    // Letters anywhere in the names, in another case, find every task that has them.
+    click(host, need(host, QStringLiteral("tiSearchTask")));
+    typeText(window, QStringLiteral("RE"));
+    QTRY_COMPARE(list->property("count").toInt(), 2);
+    const QStringList found = rowNames(list);
+    QCOMPARE(QSet<QString>(found.cbegin(), found.cend()), (QSet<QString>{release, review}));
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(window, Qt::Key_Backspace);
+    QTRY_COMPARE(list->property("count").toInt(), cDemoTaskCount);
 
     // Sort: the first click on TASK LIST sorts the names from Z to A, the second from A to Z.
+    const QStringList byName = {review, design, fix, offline, push, release};
     click(host, need(host, QStringLiteral("lblTaskList")));
-    QTRY_COMPARE(firstName(), QStringLiteral("Release notes"));
+    QTRY_COMPARE(rowNames(list), reversed(byName));
     click(host, need(host, QStringLiteral("lblTaskList")));
-    QTRY_COMPARE(firstName(), QStringLiteral("Design the landing page"));
-    // Status ascending first ("In Progress" < "QA Review" < "Todo"), then descending.
+    QTRY_COMPARE(rowNames(list), byName);
+    // Status ascending first, by the names of the statuses, then descending.
+    const QStringList byStatus = {fix, push, release, offline, review, design};
     click(host, need(host, QStringLiteral("imgStatus")));
-    QTRY_COMPARE(firstName(), QStringLiteral("Fix the sign-in form"));
+    QTRY_COMPARE(rowNames(list), byStatus);
     click(host, need(host, QStringLiteral("lbl_status_")));
-    QTRY_COMPARE(firstName(), QStringLiteral("Design the landing page"));
+    QTRY_COMPARE(rowNames(list), reversed(byStatus));
     hover(host, need(host, QStringLiteral("lbl_status_")));
     QTRY_VERIFY(need(host, QStringLiteral("imgStatus"))
                     ->property("source")
                     .toString()
                     .endsWith(QStringLiteral("sorts_hovered.png")));
+    // Due dates, nearest first, then furthest first.
+    const QStringList byDueDate = {fix, release, review, design, push, offline};
+    click(host, need(host, QStringLiteral("lbl_due_date")));
+    QTRY_COMPARE(rowNames(list), byDueDate);
+    click(host, need(host, QStringLiteral("imgDueDate")));
+    QTRY_COMPARE(rowNames(list), reversed(byDueDate));
+    // Priorities, highest first; the two Medium tasks sit together between High and Low.
+    click(host, need(host, QStringLiteral("lbl_prior")));
+    QTRY_COMPARE(rowNames(list).first(), fix);
+    QStringList byPriority = rowNames(list);
+    QCOMPARE(byPriority.mid(0, 2), (QStringList{fix, design}));
+    QCOMPARE(QSet<QString>(byPriority.cbegin() + 2, byPriority.cbegin() + 4),
+             (QSet<QString>{release, review}));
+    QCOMPARE(byPriority.mid(4), (QStringList{push, offline}));
+    click(host, need(host, QStringLiteral("imgPriority")));
+    QTRY_COMPARE(rowNames(list).first(), offline);
+    byPriority = rowNames(list);
+    QCOMPARE(byPriority.mid(0, 2), (QStringList{offline, push}));
+    QCOMPARE(byPriority.mid(4), (QStringList{design, fix}));
+    // Back to the status order for the filters below: each order keeps its own direction and
+    // flips it at every click.
+    click(host, need(host, QStringLiteral("lbl_status_")));
+    QTRY_COMPARE(rowNames(list), byStatus);
 
     // Client filter: the popup lists the clients that have tasks; a choice narrows the list.
     QObject* clientPopup = host.find(QStringLiteral("popupSelectClient"));
@@ -462,27 +552,57 @@ void TestViews::taskListSearchFilterAndSort()
         QTest::qWait(3100);
         host.base().apiUpdateAll();
     }
+    // Fabrikam has a project but no task: it is not offered.
     QTRY_COMPARE_WITH_TIMEOUT(clients->rowCount(), 2, 10000);
+    QStringList clientNames;
+    for (int i = 0; i < clients->rowCount(); ++i)
+        clientNames.append(
+            clients->index(i, 0).data(clients->roleNames().key("elName")).toString());
+    clientNames.sort();
+    QCOMPARE(clientNames, (QStringList{QStringLiteral("Contoso"), QStringLiteral("Northwind")}));
     QTest::qWait(100);
     host.grab(window, QStringLiteral("views-list-client-filter"));
     // The popup chooses as a person's click on a row does: name first, then id.
     clientPopup->setProperty("currentName", QStringLiteral("Contoso"));
     clientPopup->setProperty("currentId", 12);
     QMetaObject::invokeMethod(clientPopup, "close");
-    QTRY_COMPARE(list->property("count").toInt(), 1);
-    QCOMPARE(firstName(), QStringLiteral("Release notes"));
+    // The client's tasks, still in the chosen order.
+    QTRY_COMPARE(rowNames(list), (QStringList{push, release, offline}));
     QCOMPARE(text(host, QStringLiteral("lblSelectClient")), QStringLiteral("Contoso"));
     QTRY_VERIFY(need(host, QStringLiteral("itemSelectClient"))->isEnabled());
     // The arrow turns back up-side down within 360 ms.
     QTRY_COMPARE(need(host, QStringLiteral("arrowClient"))->rotation(), 0.0);
+    // The project picker offers only that client's projects with tasks.
+    auto* projects = qobject_cast<QAbstractItemModel*>(
+        host.models().property("filterTasksByProjectsModel").value<QObject*>());
+    QVERIFY(projects);
+    QTRY_COMPARE(projects->rowCount(), 1);
+    QCOMPARE(projects->index(0, 0).data(projects->roleNames().key("elId")).toInt(), 22);
+
+    // Northwind with its Website project: the two filters together.
+    clientPopup->setProperty("currentName", QStringLiteral("Northwind"));
+    clientPopup->setProperty("currentId", 11);
+    QTRY_COMPARE(rowNames(list), (QStringList{fix, review, design}));
+    QTRY_COMPARE(projects->rowCount(), 1);
+    QCOMPARE(projects->index(0, 0).data(projects->roleNames().key("elId")).toInt(), 21);
+    QObject* projectPopup = host.find(QStringLiteral("popupSelectProject"));
+    projectPopup->setProperty("currentName", QStringLiteral("Website"));
+    projectPopup->setProperty("currentId", 21);
+    QTRY_COMPARE(rowNames(list), (QStringList{fix, review, design}));
+    // A project of another client leaves nothing to show.
+    projectPopup->setProperty("currentId", 22);
+    QTRY_VERIFY(need(host, QStringLiteral("itemEmptyList"))->isVisible());
+    QCOMPARE(list->property("count").toInt(), 0);
 
     // A new organization returns to all clients, all projects and no keyword.
     click(host, need(host, QStringLiteral("tiSearchTask")));
     typeText(window, QStringLiteral("notes"));
     host.models().onUpdateOrganization(2, QStringLiteral("Other Organization"));
-    QTRY_COMPARE(list->property("count").toInt(), 3);
+    QTRY_COMPARE(list->property("count").toInt(), cDemoTaskCount);
     QCOMPARE(clientPopup->property("currentId").toInt(), 0);
+    QCOMPARE(projectPopup->property("currentId").toInt(), 0);
     QCOMPARE(text(host, QStringLiteral("lblSelectClient")), QStringLiteral("ALL CLIENTS"));
+    QCOMPARE(text(host, QStringLiteral("lblSelectProject")), QStringLiteral("ALL PROJECTS"));
     QCOMPARE(text(host, QStringLiteral("tiSearchTask")), QString());
 }
 
@@ -498,6 +618,8 @@ void TestViews::clockAndRowsStartAndStopTasks()
     QTRY_COMPARE(host.base().selectedTaskId(), 101);
     QTRY_COMPARE(text(host, QStringLiteral("lblTaskName")),
                  QStringLiteral("Design the landing page"));
+    // The task's client and project by their names, in capitals.
+    QCOMPARE(text(host, QStringLiteral("lblClientProject")), QStringLiteral("NORTHWIND / WEBSITE"));
     QVERIFY(!need(host, QStringLiteral("lblChooseTask"))->isVisible());
     QVERIFY(rowItem(host, 101, QStringLiteral("rec_menu"))->isVisible());
     click(host, need(host, QStringLiteral("rectTimer")));
@@ -517,6 +639,8 @@ void TestViews::clockAndRowsStartAndStopTasks()
     click(host, rowItem(host, 102, QStringLiteral("imgStartPause")));
     QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 102, 5000);
     QCOMPARE(host.base().selectedTaskId(), 102);
+    QTRY_COMPARE(text(host, QStringLiteral("lblTaskName")), QStringLiteral("Fix the sign-in form"));
+    QCOMPARE(text(host, QStringLiteral("lblClientProject")), QStringLiteral("NORTHWIND / WEBSITE"));
     // Its own glyph stops it and starts nothing.
     click(host, rowItem(host, 102, QStringLiteral("imgStartPause")));
     QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 0, 5000);
@@ -537,6 +661,13 @@ void TestViews::clockAndRowsStartAndStopTasks()
     QCOMPARE(windows.at(0).at(0).value<Defines::Window>(), Defines::Window::WindowEditTask);
     QCOMPARE(windows.at(0).at(1).toInt(), 102);
     QCOMPARE(windows.at(1).at(0).value<Defines::Window>(), Defines::Window::WindowCreateNewTask);
+
+    // A task of another client and project.
+    click(host, rowItem(host, 103, QStringLiteral("lblRowTaskName")));
+    QTRY_COMPARE(host.base().selectedTaskId(), 103);
+    QTRY_COMPARE(text(host, QStringLiteral("lblTaskName")), QStringLiteral("Release notes"));
+    QCOMPARE(text(host, QStringLiteral("lblClientProject")),
+             QStringLiteral("CONTOSO / MOBILE APP"));
 }
 
 void TestViews::rowMenuActsOnTheRowThatOpenedIt()
@@ -552,25 +683,46 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     QVERIFY(rows);
     QCOMPARE(rows->rowCount(), 4);
 
-    // The menu button shows on the row under the pointer, also over its status cell.
-    QQuickItem* status = rowItem(host, 103, QStringLiteral("lblStatus"));
+    // The menu button shows on the row under the pointer, also over its status cell. The top
+    // row (names A to Z) has room below it.
+    QQuickItem* list = need(host, QStringLiteral("lvTasks"));
+    QCOMPARE(rowNames(list).constFirst(), QStringLiteral("Accessibility review"));
+    QQuickItem* status = rowItem(host, 106, QStringLiteral("lblStatus"));
     hover(host, status);
-    QTRY_VERIFY(rowItem(host, 103, QStringLiteral("rec_menu"))->isVisible());
-    QCOMPARE(rowItem(host, 103)->property("color").value<QColor>(),
+    QTRY_VERIFY(rowItem(host, 106, QStringLiteral("rec_menu"))->isVisible());
+    QCOMPARE(rowItem(host, 106)->property("color").value<QColor>(),
              QColor(QStringLiteral("#f2f4f5")));
-    click(host, rowItem(host, 103, QStringLiteral("rec_menu")));
+    click(host, rowItem(host, 106, QStringLiteral("rec_menu")));
     QTRY_VERIFY(menu->property("opened").toBool());
-    QTRY_COMPARE(host.base().selectedTaskId(), 103);
-    QVERIFY(!need(host, QStringLiteral("lvTasks"))->isEnabled());
+    QTRY_COMPARE(host.base().selectedTaskId(), 106);
+    QVERIFY(!list->isEnabled());
     // Start/Stop row 40, separator 9, four rows of 24.5 and the end caps: no strip after the
     // last row, which the shared separator index names only in the five-row menu.
     const qreal k = zoomOf(host);
     QTRY_VERIFY(qAbs(menu->property("height").toReal() - 165 * k) < 0.01);
     // Opened 45 below the top of the row, its right edge 2 left of the list's.
-    QQuickItem* list = need(host, QStringLiteral("lvTasks"));
-    QVERIFY(qAbs(menu->property("y").toReal() - (rowItem(host, 103)->y() + 45 * k)) < 0.01);
+    QVERIFY(qAbs(menu->property("y").toReal() - (rowItem(host, 106)->y() + 45 * k)) < 0.01);
     QVERIFY(qAbs(menu->property("x").toReal() + menu->property("width").toReal() + 2 -
                  list->width()) < 0.01);
+    QVERIFY(menu->property("isAnchorVisible").toBool());
+    QMetaObject::invokeMethod(menu, "close");
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QTRY_VERIFY(list->isEnabled());
+
+    // The bottom row's menu would run past the list: it opens upward over the status strip, its
+    // bottom 2 above the strip's, 62 further left and without its pointer.
+    QCOMPARE(rowNames(list).constLast(), QStringLiteral("Release notes"));
+    click(host, rowItem(host, 103, QStringLiteral("rec_menu")));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTRY_COMPARE(host.base().selectedTaskId(), 103);
+    const qreal below = rowItem(host, 103)->y() - list->property("contentY").toReal() + 45 * k;
+    const qreal strip = need(host, QStringLiteral("viewBottomMenu"))->height();
+    QVERIFY(below + menu->property("height").toReal() > list->height() + strip);
+    QVERIFY(qAbs(menu->property("y").toReal() + menu->property("height").toReal() + 2 -
+                 (list->height() + int(strip))) < 0.01);
+    QVERIFY(qAbs(menu->property("x").toReal() + menu->property("width").toReal() + 2 + 62 * k -
+                 list->width()) < 0.01);
+    QVERIFY(!menu->property("isAnchorVisible").toBool());
     QTest::qWait(400);
     host.grab(host.window(), QStringLiteral("views-row-menu"));
 
@@ -584,11 +736,12 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.at(0).at(0).value<Defines::Window>(), Defines::Window::WindowEditTask);
     QCOMPARE(windows.at(0).at(1).toInt(), 103);
-    QTRY_VERIFY(need(host, QStringLiteral("lvTasks"))->isEnabled());
+    QTRY_VERIFY(list->isEnabled());
     QTRY_VERIFY(!menu->property("visible").toBool());
 
     // Full details opens the task's page by its key, through the desktop.
     host.models().filterTasksByKeyword(QString());
+    QTRY_COMPARE(list->property("count").toInt(), cDemoTaskCount);
     click(host, rowItem(host, 102, QStringLiteral("lblRowTaskName")));
     QTRY_COMPARE(host.base().selectedTaskId(), 102);
     click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
@@ -758,7 +911,6 @@ void TestViews::detailsDescriptionIsContained()
                                 "<p><img src=\"%1\" width=\"20\" height=\"20\"></p>")
                      .arg(imageUrl));
     first.insert(QStringLiteral("updated_at"), QStringLiteral("2026-12-01 10:00:00"));
-    first.insert(QStringLiteral("key"), QStringLiteral("CT-101"));
     standIn.tasks()[0] = first;
     UiHost host(standIn.apiBase());
     // Qt reports the refused picture; that report is the point of this test.
@@ -771,7 +923,9 @@ void TestViews::detailsDescriptionIsContained()
     QTRY_VERIFY(need(host, QStringLiteral("rectTaskDetailsContent"))->isVisible());
     QCOMPARE(text(host, QStringLiteral("taTaskName")), QStringLiteral("Design the landing page"));
     QCOMPARE(text(host, QStringLiteral("lblDetailsStatus")), QStringLiteral("Todo"));
-    QCOMPARE(text(host, QStringLiteral("lblDetailsDueDate")), QStringLiteral("28/Feb/2027"));
+    QCOMPARE(text(host, QStringLiteral("lblDetailsDueDate")), dueDay(14));
+    QCOMPARE(need(host, QStringLiteral("detailsPriorityLevel"))->property("currentLevel").toInt(),
+             2);
     QCOMPARE(text(host, QStringLiteral("lblDetailsLastUpdated")),
              QStringLiteral("2026-12-01 10:00:00"));
 
@@ -826,7 +980,7 @@ void TestViews::detailsDescriptionIsContained()
     click(host, need(host, QStringLiteral("btnFullTaskStatus")));
     QCOMPARE(host.openedUrls().size(), 2);
     QVERIFY(
-        host.openedUrls().constLast().path().endsWith(QStringLiteral("/taskmanager/task/CT-101")));
+        host.openedUrls().constLast().path().endsWith(QStringLiteral("/taskmanager/task/WEB-101")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
