@@ -869,7 +869,7 @@ Window {
 
         function onIsOfflineChanged() {
             if (Base.isOffline)
-                wndInternetProblem.show()
+                wndInternetProblem.showWindow()
             else
                 wndInternetProblem.close()
         }
@@ -919,7 +919,7 @@ Window {
         }
 
         function onSignalShowIncorrectTime() {
-            windowTimeProblem.show()
+            windowTimeProblem.showWindow()
         }
 
         function onSignalShowNotification(msg) {

@@ -27,6 +27,7 @@ private slots:
     void dispatch_data();
     void dispatch();
     void closeDotKeepsTheTrackerRunning();
+    void secondaryWindowsStayAsTheyAre();
     void quitWithoutRunningTask();
     void quitWithRunningTask();
     void rejectionNotices_data();
@@ -297,6 +298,30 @@ void TestMainWindow::closeDotKeepsTheTrackerRunning()
     window->close();
     QTRY_COMPARE(window->visibility(), QWindow::Minimized);
     QCOMPARE(host.quitRequests(), 0);
+}
+
+void TestMainWindow::secondaryWindowsStayAsTheyAre()
+{
+    UiHost host;
+    QVERIFY(host.load());
+    QQuickWindow* about = host.secondaryWindow(QStringLiteral("wndAbout"));
+    QQuickWindow* clock = host.secondaryWindow(QStringLiteral("windowTimeProblem"));
+    host.callOn(QStringLiteral("wndAbout"), QStringLiteral("showEx"));
+    emit host.base().signalShowIncorrectTime();
+    QVERIFY(about->isVisible() && clock->isVisible());
+
+    // Every change of screen hides and shows the main window: what was open stays open...
+    host.gui().splashScreenFinished();
+    QTest::qWait(200);
+    QVERIFY(about->isVisible());
+    QVERIFY(clock->isVisible());
+
+    // ...and what was closed stays closed.
+    about->close();
+    host.gui().welcomeScreenFinished();
+    QTest::qWait(200);
+    QVERIFY(!about->isVisible());
+    QVERIFY(clock->isVisible());
 }
 
 void TestMainWindow::quitWithoutRunningTask()

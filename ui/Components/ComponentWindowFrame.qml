@@ -32,9 +32,16 @@ Window {
         y = floor ? Math.max(70, top) : top
     }
 
+    // Shows the window as it stands. The declared visibility is set too: Qt applies it again
+    // whenever the main window turns visible, and a window shown only natively would be hidden.
+    function showWindow() {
+        visible = true
+        show()
+    }
+
     function bringToFront() {
         requestActivate()
-        show()
+        showWindow()
         raise()
     }
 
@@ -45,6 +52,9 @@ Window {
 
     flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     visible: false
+
+    // Closed stays closed, also when Qt applies the declared visibility again.
+    onClosing: visible = false
 
     Item {
         id: contentLayer

@@ -12,7 +12,7 @@ ComponentWindowFrame {
 
     function showEx() {
         place()
-        show()
+        showWindow()
     }
 
     width: Math.trunc(global.getSize(430))

@@ -19,7 +19,7 @@ ComponentWindowFrame {
     function showEx(newPermissions) {
         place(2)
         permissions = newPermissions
-        show()
+        showWindow()
     }
 
     function iconFor(granted) {

@@ -80,6 +80,8 @@ geometry() {
 map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: *//p'; }
 is_viewable() { [ "$(map_state "$1")" = IsViewable ]; }
 is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
+# A closed window is unmapped or, once Qt has let go of it, gone.
+is_closed() { state=$(map_state "$1"); [ -z "$state" ] || [ "$state" = IsUnMapped ]; }
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: *//p'; }
 is_iconic() { [ "$(wm_state "$1")" = Iconic ]; }
 # A window put away without a tray to come back from would be lost: hidden means unmapped and
@@ -178,7 +180,30 @@ dot_visible() {
 
 # Without a service to reach the tracker is offline, and on a narrow screen the offline strip
 # lies over the title-bar row and its dots; a click on the strip puts it away, as a person does.
+# The tracker starts with no service to reach, so the lost-connection notice (430 x 290, on top
+# of everything) comes up; a person puts it away with "Work Off-Line".
+offline_notice() {
+    for candidate in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        [ "$candidate" = "$wid" ] && continue
+        geometry "$candidate"
+        if [ "$WIDTH" -eq 430 ] && [ "$HEIGHT" -eq 290 ]; then
+            notice=$candidate
+            return 0
+        fi
+    done
+    return 1
+}
+dismiss_offline_notice() {
+    begin "$1: work off-line"
+    wait_for 10 offline_notice || fail "the lost-connection notice did not come up"
+    geometry "$notice"
+    screenshot "$1-offline-notice"
+    xdotool mousemove $((X + 215)) $((Y + 225)) click 1
+    wait_for 10 is_closed "$notice" || fail "the notice is still $(map_state "$notice")"
+}
+
 uncover_title_bar() {
+    dismiss_offline_notice "$1"
     begin "$1: uncover the title bar"
     dot_visible && return 0
     log "something lies over the close dot (the offline strip): clicking it away"
