@@ -1,13 +1,10 @@
+#include "core/appstart.h"
 #include "core/base.h"
 #include "core/logger.h"
-#include "core/metatypes.h"
 #include "core/resourceonlynetwork.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQuickStyle>
 #include <QUrl>
 
 #ifndef CORVANE_MAIN_DOCUMENT
@@ -22,19 +19,13 @@ int main(int argc, char* argv[])
 
     // QApplication rather than QGuiApplication: the system-tray types fall back to Qt Widgets.
     QApplication app(argc, argv);
-    // The tracker lives in the tray: hiding or closing windows never ends it, only the quit path.
-    QApplication::setQuitOnLastWindowClosed(false);
-    QLocale::setDefault(QLocale(QStringLiteral("en-US")));
-    registerCrossThreadMetaTypes();
+    AppStart::prepareApplication();
 
     Base base;
     // Declared before the engine, which uses it until it is destroyed.
     ResourceOnlyNetworkAccessFactory networkAccessFactory;
     QQmlApplicationEngine engine;
-    engine.setNetworkAccessManagerFactory(&networkAccessFactory);
-    base.registerQmlTypes(engine.rootContext());
-    engine.rootContext()->setContextProperty(QStringLiteral("Base"), &base);
-    base.run();
+    AppStart::prepareEngine(base, engine, networkAccessFactory);
 
     // A main window that fails to load must end the process, not leave an invisible one.
     QObject::connect(
@@ -45,7 +36,6 @@ int main(int argc, char* argv[])
         },
         Qt::QueuedConnection);
 
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     engine.load(QUrl(QStringLiteral(CORVANE_MAIN_DOCUMENT)));
 
     return app.exec();

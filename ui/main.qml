@@ -466,6 +466,7 @@ Window {
                         delay: 0
                         contentItem: Label {
                             text: modeIcon.modelData.tip
+                            textFormat: Text.PlainText
                             font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
                         }
                     }

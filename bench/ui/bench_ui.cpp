@@ -12,9 +12,11 @@
 //    and its resident memory (current and peak) once the first screen after the splash is up.
 // Each process starts in a fresh home whose saved task list holds --tasks tasks, so the task
 // models hold them from the start.
+#include "core/appstart.h"
 #include "core/base.h"
 #include "core/logger.h"
 #include "core/metatypes.h"
+#include "core/resourceonlynetwork.h"
 #include "models/savedlists.h"
 #include "monitoring/x11testserver.h"
 #include "support/typicaltasks.h"
@@ -70,15 +72,12 @@ int runFirstFrameChild(int argc, char** argv, qint64 startNs, const QString& res
     Logger::setup();
     Logger::install();
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QLocale::setDefault(QLocale(QStringLiteral("en-US")));
-    registerCrossThreadMetaTypes();
+    AppStart::prepareApplication();
 
     Base base;
+    ResourceOnlyNetworkAccessFactory networkAccessFactory;
     QQmlApplicationEngine engine;
-    base.registerQmlTypes(engine.rootContext());
-    engine.rootContext()->setContextProperty(QStringLiteral("Base"), &base);
-    base.run();
+    AppStart::prepareEngine(base, engine, networkAccessFactory);
 
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app,
                      [&](QObject* object, const QUrl&) {
@@ -103,7 +102,6 @@ int runFirstFrameChild(int argc, char** argv, qint64 startNs, const QString& res
                              },
                              Qt::DirectConnection);
                      });
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
     return app.exec();
 }

@@ -193,6 +193,7 @@ Popup {
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.verticalCenterOffset: rowItem.shift
                             text: rowItem.modelData.name
+                            textFormat: Text.PlainText
                             color: global.colorWhite
                             font.family: "Corvane Sans"
                             font.styleName: "Regular"

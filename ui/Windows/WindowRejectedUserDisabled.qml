@@ -43,6 +43,7 @@ ComponentWindowFrame {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.NoWrap
         text: root.messageText
+        textFormat: Text.PlainText
         color: global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"

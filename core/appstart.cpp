@@ -1,0 +1,28 @@
+#include "core/appstart.h"
+
+#include "core/base.h"
+#include "core/metatypes.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+
+void AppStart::prepareApplication()
+{
+    // The tracker lives in the tray: hiding or closing windows never ends it, only the quit path.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QLocale::setDefault(QLocale(QStringLiteral("en-US")));
+    registerCrossThreadMetaTypes();
+}
+
+void AppStart::prepareEngine(Base& base, QQmlApplicationEngine& engine,
+                             QQmlNetworkAccessManagerFactory& networkAccess)
+{
+    engine.setNetworkAccessManagerFactory(&networkAccess);
+    base.registerQmlTypes(engine.rootContext());
+    engine.rootContext()->setContextProperty(QStringLiteral("Base"), &base);
+    base.run();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
