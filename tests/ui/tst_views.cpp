@@ -906,7 +906,7 @@ void TestViews::detailsDescriptionIsContained()
     const QString imageUrl = standIn.server().url(QStringLiteral("/pixel.png")).toString();
     QJsonObject first = standIn.tasks().at(0).toObject();
     first.insert(QStringLiteral("description"),
-                 QStringLiteral("<p>Read&nbsp;this <a href=\"https://example.org/spec\">page</a> "
+                 QStringLiteral("<p>Read&nbsp;this <a href=\"https://example.org/guide\">page</a> "
                                 "and <a href=\"file:///etc/passwd\">that</a>.</p>"
                                 "<p><img src=\"%1\" width=\"20\" height=\"20\"></p>")
                      .arg(imageUrl));
@@ -967,9 +967,9 @@ void TestViews::detailsDescriptionIsContained()
         }
         return false;
     };
-    QVERIFY(clickLink(QStringLiteral("https://example.org/spec")));
+    QVERIFY(clickLink(QStringLiteral("https://example.org/guide")));
     QTRY_COMPARE(host.openedUrls().size(), 1);
-    QCOMPARE(host.openedUrls().constFirst(), QUrl(QStringLiteral("https://example.org/spec")));
+    QCOMPARE(host.openedUrls().constFirst(), QUrl(QStringLiteral("https://example.org/guide")));
     // Caught here too, so that a file address that got through would be seen, not opened.
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &host, "openUrl");
     QVERIFY(clickLink(QStringLiteral("file:///etc/passwd")));
