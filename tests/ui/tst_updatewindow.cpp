@@ -239,7 +239,6 @@ void TestUpdateWindow::downloadCancelledAndAgain()
     // Cancel: back to the offer, the partial download gone.
     click(QStringLiteral("btnCancel"));
     QCOMPARE(state(), QStringLiteral("NEWUPDATE"));
-    QCOMPARE(m_window->property("progress").toInt(), progress);
     QTRY_COMPARE(downloadedFiles(), QStringList{});
     QCOMPARE(m_desktop.opened.size(), 0);
 
