@@ -171,7 +171,7 @@ void TestMainWindow::viewModeSizes()
     QCOMPARE(window->property("viewMode").toInt(), mode);
     QTRY_COMPARE(window->size(), size);
     QQuickItem* title = host.item(QStringLiteral("lblTitle"));
-    QCOMPARE(title->mapToScene(QPointF(title->width() / 2, 0)).x(), titleCentre);
+    QTRY_COMPARE(title->mapToScene(QPointF(title->width() / 2, 0)).x(), titleCentre);
     if (mode == 2) {
         QCOMPARE(host.item(QStringLiteral("viewModeIcon0"))->x(), 699.0);
         QCOMPARE(host.item(QStringLiteral("viewModeIcon2"))->x() + 22, 765.0);

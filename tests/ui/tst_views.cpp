@@ -692,8 +692,21 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     QTRY_VERIFY(rowItem(host, 106, QStringLiteral("rec_menu"))->isVisible());
     QCOMPARE(rowItem(host, 106)->property("color").value<QColor>(),
              QColor(QStringLiteral("#f2f4f5")));
-    click(host, rowItem(host, 106, QStringLiteral("rec_menu")));
-    QTRY_VERIFY(menu->property("opened").toBool());
+    // A start or stop refreshes the list, whose rows are then made anew: the button is looked up
+    // again, and pressed again, until the menu is open.
+    const auto openRowMenu = [&](int taskId) {
+        return QTest::qWaitFor(
+            [&] {
+                if (!menu->property("visible").toBool()) {
+                    if (QQuickItem* button = rowItem(host, taskId, QStringLiteral("rec_menu")))
+                        click(host, button);
+                    QTest::qWait(200);
+                }
+                return menu->property("opened").toBool();
+            },
+            10000);
+    };
+    QVERIFY(openRowMenu(106));
     QTRY_COMPARE(host.base().selectedTaskId(), 106);
     QVERIFY(!list->isEnabled());
     // Start/Stop row 40, separator 9, four rows of 24.5 and the end caps: no strip after the
@@ -712,8 +725,7 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     // The bottom row's menu would run past the list: it opens upward over the status strip, its
     // bottom 2 above the strip's, 62 further left and without its pointer.
     QCOMPARE(rowNames(list).constLast(), QStringLiteral("Release notes"));
-    click(host, rowItem(host, 103, QStringLiteral("rec_menu")));
-    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(openRowMenu(103));
     QTRY_COMPARE(host.base().selectedTaskId(), 103);
     const qreal below = rowItem(host, 103)->y() - list->property("contentY").toReal() + 45 * k;
     const qreal strip = need(host, QStringLiteral("viewBottomMenu"))->height();
@@ -744,22 +756,19 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     QTRY_COMPARE(list->property("count").toInt(), cDemoTaskCount);
     click(host, rowItem(host, 102, QStringLiteral("lblRowTaskName")));
     QTRY_COMPARE(host.base().selectedTaskId(), 102);
-    click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
-    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(openRowMenu(102));
     // The menu's own Start/Stop row starts the row's task and, opened again, stops it.
     click(host, findVisual(host.window()->contentItem(), QStringLiteral("rectStartStop")));
     QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 102, 5000);
     // Closed, its closing transition over too.
     QTRY_VERIFY(!menu->property("visible").toBool());
-    click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
-    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(openRowMenu(102));
     QTRY_COMPARE(text(host, QStringLiteral("lblStartStop")), QStringLiteral("Stop Timer"));
     click(host, findVisual(host.window()->contentItem(), QStringLiteral("rectStartStop")));
     QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 0, 5000);
     QTRY_VERIFY(!menu->property("visible").toBool());
 
-    click(host, rowItem(host, 102, QStringLiteral("rec_menu")));
-    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(openRowMenu(102));
     QMetaObject::invokeMethod(menu, "signalItemClicked", Q_ARG(int, 0));
     QCOMPARE(host.openedUrls().size(), 1);
     QVERIFY(host.openedUrls().constFirst().path().contains(QStringLiteral("/taskmanager/task/")));
