@@ -1,7 +1,7 @@
 #include "network/network.h"
 
 #include "OfflineStorage/encryption.h"
-#include "core/buildconfig.h"
+#include "core/serviceconfig.h"
 #include "core/version.h"
 
 #include <QDebug>

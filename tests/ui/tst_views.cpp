@@ -57,6 +57,13 @@ qreal zoomOf(UiHost& host)
     return strip ? strip->height() / 40 : 1;
 }
 
+// A screen change raises the zoom a tenth for a moment; sizes measured then are off by that.
+bool zoomSettled(UiHost& host)
+{
+    return QTest::qWaitFor(
+        [&] { return !host.find(QStringLiteral("timerFix"))->property("running").toBool(); }, 5000);
+}
+
 QPoint centreOf(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -221,7 +228,8 @@ bool TestViews::signIn(UiHost& host, ServiceStandIn& standIn)
                    return need(host, QStringLiteral("lvTasks"))->property("count") ==
                           cDemoTaskCount;
                },
-               5000);
+               5000) &&
+           zoomSettled(host);
 }
 
 void TestViews::welcomePagesEndOnTheSecondClick()
@@ -695,16 +703,18 @@ void TestViews::rowMenuActsOnTheRowThatOpenedIt()
     // A start or stop refreshes the list, whose rows are then made anew: the button is looked up
     // again, and pressed again, until the menu is open.
     const auto openRowMenu = [&](int taskId) {
-        return QTest::qWaitFor(
-            [&] {
-                if (!menu->property("visible").toBool()) {
-                    if (QQuickItem* button = rowItem(host, taskId, QStringLiteral("rec_menu")))
-                        click(host, button);
-                    QTest::qWait(200);
-                }
-                return menu->property("opened").toBool();
-            },
-            10000);
+        // The menu places itself when it opens: it must not open while the zoom is raised.
+        return zoomSettled(host) && QTest::qWaitFor(
+                                        [&] {
+                                            if (!menu->property("visible").toBool()) {
+                                                if (QQuickItem* button = rowItem(
+                                                        host, taskId, QStringLiteral("rec_menu")))
+                                                    click(host, button);
+                                                QTest::qWait(200);
+                                            }
+                                            return menu->property("opened").toBool();
+                                        },
+                                        10000);
     };
     QVERIFY(openRowMenu(106));
     QTRY_COMPARE(host.base().selectedTaskId(), 106);
@@ -922,9 +932,6 @@ void TestViews::detailsDescriptionIsContained()
     first.insert(QStringLiteral("updated_at"), QStringLiteral("2026-12-01 10:00:00"));
     standIn.tasks()[0] = first;
     UiHost host(standIn.apiBase());
-    // Qt reports the refused picture; that report is the point of this test.
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("Address outside the application")));
     QVERIFY(signIn(host, standIn));
     host.window()->setProperty("viewMode", 2);
     click(host, rowItem(host, 101, QStringLiteral("lblRowTaskName")));
@@ -946,7 +953,13 @@ void TestViews::detailsDescriptionIsContained()
     QVERIFY2(shown.startsWith(QStringLiteral("Read this page and that.")), qPrintable(shown));
 
     // The remote image is never asked for, while the request would otherwise reach the server.
-    QTest::qWait(1500);
+    // Qt reports the refused picture when a zoom step lays the text out again; that report is
+    // the point of this test.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("Address outside the application")));
+    host.call(QStringLiteral("redrawNudge"));
+    QVERIFY(zoomSettled(host));
+    QTest::qWait(300);
     host.grab(host.window(), QStringLiteral("views-task-details"));
     QCOMPARE(imageRequests, 0);
     QNetworkAccessManager* access = host.engine().networkAccessManager();
