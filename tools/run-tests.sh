@@ -5,12 +5,15 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables are enough for the backtraces of a failing test and build a third faster than full
+# debugging information.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON \
-    -DCORVANE_BUILD_BENCHMARKS=OFF
+# Assertions stay on; -O1 is what the sanitizers are meant to run at, and much faster than -O0.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF
 cmake --build build-asan -j "$jobs"
 (
     cd build-asan

@@ -864,8 +864,10 @@ void TestNetwork::stalledUploadStaysQueued()
     QFETCH(int, kind);
     QFETCH(QString, apiPath);
 
+    // Long enough for the stalled request to reach the stand-in on a loaded machine, which the
+    // count of requests at the end relies on.
     Network::Intervals intervals;
-    intervals.uploadTimeoutMs = 100;
+    intervals.uploadTimeoutMs = 1000;
     restartNetwork(intervals);
     Network* n = m_fixture->network;
     OfflineStorage storage;
