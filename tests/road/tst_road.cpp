@@ -1,0 +1,661 @@
+// The road a member takes, end to end, on the real executable: a private Xvfb with a window
+// manager, the service stand-in of the tests on 127.0.0.1 with its demo data, the tracker's
+// clock shifted with libfaketime so that ten-minute marks pass in seconds, and input fed into
+// the devices the tracker reads. The window is driven with xdotool at the places a member clicks
+// and observed through X (windows, their geometry, screenshots), the stand-in (requests and
+// decrypted uploads) and the files in the temporary home. One test function per step, in order;
+// a step that fails names itself and leaves its screenshots, and the steps after it are skipped.
+#include "core/appdata.h"
+#include "support/servicestandin.h"
+#include "support/testpki.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRect>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <linux/input.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+const QString cApi = QStringLiteral("/api/v1/");
+const QString cTitle = QStringLiteral("Corvane Time Tracker");
+const QString cTaskName = QStringLiteral("Check the road");
+// The shifted clock runs this many times faster than the real one.
+constexpr int cSpeed = 10;
+constexpr qint64 cMarkMs = 600 * 1000;
+
+// Sizes by which the road tells the screens and notices apart.
+const QSize cSplash(430, 450);
+const QSize cWelcome(620, 440);
+const QSize cSignIn(412, 508);
+const QSize cStagingQuestion(420, 240);
+const QSize cLostConnection(430, 290);
+constexpr int cWideWidth = 798;
+constexpr int cWithDetailsWidth = 1200;
+
+// A key block of the kernel's device list for a keyboard on "event3".
+constexpr char cKeyboardBlock[] = "I: Bus=0011 Vendor=0001 Product=0001 Version=ab41\n"
+                                  "N: Name=\"AT Translated Set 2 keyboard\"\n"
+                                  "H: Handlers=sysrq kbd leds event3 \n"
+                                  "B: EV=120013\n"
+                                  "B: KEY=402000000 3803078f800d001\n";
+
+// The writing end of a FIFO standing in for an input device. Opened read-write so that neither
+// side blocks while the other is missing; what the tracker does not read while it is not
+// tracking is simply not written.
+class InputFifo
+{
+public:
+    bool open(const QString& path)
+    {
+        if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            return false;
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        return m_fd >= 0;
+    }
+    ~InputFifo()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    void write(const void* data, size_t size)
+    {
+        if (m_fd >= 0)
+            [[maybe_unused]] const ssize_t written = ::write(m_fd, data, size);
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// The tracker's clock: the real one, or one started at a chosen time and running cSpeed times
+// faster. Each launch continues the same line, so the stand-in can answer the tracker's time.
+struct ShiftedClock
+{
+    bool shifted = false;
+    qint64 realStartMs = 0;
+    qint64 fakeStartMs = 0;
+
+    qint64 nowMs() const
+    {
+        const qint64 real = QDateTime::currentMSecsSinceEpoch();
+        return shifted ? fakeStartMs + (real - realStartMs) * cSpeed : real;
+    }
+    void startAt(qint64 fakeMs)
+    {
+        shifted = true;
+        realStartMs = QDateTime::currentMSecsSinceEpoch();
+        fakeStartMs = fakeMs;
+    }
+};
+
+struct Window
+{
+    QString id;
+    QRect rect;
+};
+
+// Polls until the condition holds, keeping the stand-in's event loop turning.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(40);
+    }
+    return true;
+}
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void step1_firstStart();
+    void step2_signIn();
+    void step3_taskList();
+    void step4_createTask();
+    void step5_tenMinuteMark();
+    void step6_lostConnection();
+    void step7_dailyLimit();
+    void step8_quitAndResume();
+    void step9_signOut();
+
+private:
+    // Tools run while the stand-in keeps answering.
+    QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr);
+    QByteArray xdotool(const QStringList& args) { return run(QStringLiteral("xdotool"), args); }
+    QList<QString> visibleWindows();
+    QRect geometry(const QString& id);
+    bool isViewable(const QString& id);
+    // The main window (titled with the product name), or an empty id.
+    Window mainWindow();
+    // A visible window of the tracker other than the main one, of exactly that size.
+    Window windowOfSize(const QSize& size);
+    bool waitForMainSize(const QSize& size, int timeoutMs = 15000);
+    // A click at a point relative to the window's top-left corner.
+    void click(const Window& window, int x, int y);
+    void typeText(const QString& text);
+    void key(const QString& name);
+    QImage grab(const QRect& rect);
+    // Name-column rows of the task list that hold any text.
+    int rowsWithText(const Window& main);
+    void screenshot(const QString& name);
+
+    bool launchTracker();
+    void stopTracker();
+    QString trackerLogTail() const;
+
+    int requestCount(const QString& apiPath) const;
+    bool waitForRequest(const QString& apiPath, int before, int timeoutMs = 15000);
+    QList<ReceivedUpload> uploadsSince(int index) const;
+    int queuedFiles() const;
+    void feedInput(bool keyboard, bool mouse);
+
+    QString m_work;
+    QString m_display;
+    QProcess m_xvfb;
+    QProcess m_openbox;
+    QProcess m_tracker;
+    int m_launches = 0;
+    ShiftedClock m_clock;
+    std::unique_ptr<ServiceStandIn> m_standIn;
+    InputFifo m_keyboard;
+    InputFifo m_mice;
+    QTimer m_feeder;
+    bool m_feedKeyboard = false;
+    bool m_feedMouse = false;
+    int m_step = 0;
+    bool m_failed = false;
+    int m_uploadsBeforeStep6 = 0;
+    int m_newTaskId = 0;
+};
+
+QByteArray TestRoad::run(const QString& program, const QStringList& args, int* exitCode)
+{
+    QProcess process;
+    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        process.waitForFinished(5);
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+QList<QString> TestRoad::visibleWindows()
+{
+    if (m_tracker.state() != QProcess::Running)
+        return {};
+    const QByteArray out =
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(m_tracker.processId())});
+    QList<QString> ids;
+    for (const QByteArray& line : out.split('\n'))
+        if (!line.trimmed().isEmpty())
+            ids.append(QString::fromLatin1(line.trimmed()));
+    return ids;
+}
+
+QRect TestRoad::geometry(const QString& id)
+{
+    const QByteArray out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    QMap<QByteArray, int> values;
+    for (const QByteArray& line : out.split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            values.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
+                 values.value("HEIGHT"));
+}
+
+bool TestRoad::isViewable(const QString& id)
+{
+    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+        .contains("Map State: IsViewable");
+}
+
+Window TestRoad::mainWindow()
+{
+    if (m_tracker.state() != QProcess::Running)
+        return {};
+    const QByteArray out = xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(m_tracker.processId()), QStringLiteral("--name"),
+                                    QLatin1Char('^') + cTitle + QLatin1Char('$')});
+    const QByteArray first = out.split('\n').value(0).trimmed();
+    if (first.isEmpty())
+        return {};
+    const QString id = QString::fromLatin1(first);
+    return {id, geometry(id)};
+}
+
+Window TestRoad::windowOfSize(const QSize& size)
+{
+    const Window main = mainWindow();
+    for (const QString& id : visibleWindows()) {
+        if (id == main.id)
+            continue;
+        const QRect rect = geometry(id);
+        if (rect.size() == size && isViewable(id))
+            return {id, rect};
+    }
+    return {};
+}
+
+bool TestRoad::waitForMainSize(const QSize& size, int timeoutMs)
+{
+    // The size must hold over a few polls: the tracker resizes and moves while it switches.
+    int same = 0;
+    return waitFor(
+        [&] {
+            const Window main = mainWindow();
+            same = (!main.id.isEmpty() && main.rect.size() == size) ? same + 1 : 0;
+            return same >= 3;
+        },
+        timeoutMs);
+}
+
+void TestRoad::click(const Window& window, int x, int y)
+{
+    const QPoint at = window.rect.topLeft() + QPoint(x, y);
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(60);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(60);
+}
+
+void TestRoad::typeText(const QString& text)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
+}
+
+void TestRoad::key(const QString& name)
+{
+    xdotool({QStringLiteral("key"), name});
+}
+
+QImage TestRoad::grab(const QRect& rect)
+{
+    const QByteArray png = run(QStringLiteral("import"),
+                               {QStringLiteral("-window"), QStringLiteral("root"),
+                                QStringLiteral("-crop"),
+                                QStringLiteral("%1x%2+%3+%4")
+                                    .arg(rect.width())
+                                    .arg(rect.height())
+                                    .arg(rect.x())
+                                    .arg(rect.y()),
+                                QStringLiteral("png:-")});
+    return QImage::fromData(png, "PNG");
+}
+
+int TestRoad::rowsWithText(const Window& main)
+{
+    // Rows of 50 px below the header at 410; the name column from 55 to 390. A row with a
+    // task has dark text on a light background.
+    const QImage image = grab(QRect(main.rect.x() + 55, main.rect.y() + 412, 335, 50 * 8));
+    int rows = 0;
+    for (int row = 0; row < 8; ++row) {
+        bool text = false;
+        for (int y = row * 50 + 10; y < row * 50 + 40 && !text; ++y)
+            for (int x = 0; x < image.width() && !text; ++x)
+                text = qGray(image.pixel(x, y)) < 120;
+        rows += text ? 1 : 0;
+    }
+    return rows;
+}
+
+void TestRoad::screenshot(const QString& name)
+{
+    static int shots = 0;
+    const QString file = QStringLiteral(CORVANE_ROAD_SCREENSHOTS "/%1-%2-%3.png")
+                             .arg(m_step, 2, 10, QLatin1Char('0'))
+                             .arg(++shots, 2, 10, QLatin1Char('0'))
+                             .arg(name);
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+}
+
+bool TestRoad::launchTracker()
+{
+    ++m_launches;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    env.insert(QStringLiteral("CORVANE_ROAD_INPUT_DIR"), m_work + QStringLiteral("/input"));
+    if (m_clock.shifted) {
+        // Continue the shifted line from where it is now, to the whole second.
+        const qint64 fake = m_clock.nowMs() / 1000 * 1000;
+        m_clock.startAt(fake);
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(CORVANE_FAKETIME_LIBRARY));
+        env.insert(QStringLiteral("FAKETIME"),
+                   QLatin1Char('@') +
+                       QDateTime::fromMSecsSinceEpoch(fake, Qt::UTC)
+                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                       QStringLiteral(" x%1").arg(cSpeed));
+    }
+    m_tracker.setProcessEnvironment(env);
+    m_tracker.setWorkingDirectory(m_work + QStringLiteral("/tracker"));
+    m_tracker.setStandardOutputFile(m_work + QStringLiteral("/tracker-%1.log").arg(m_launches));
+    m_tracker.setStandardErrorFile(m_work + QStringLiteral("/tracker-%1.log").arg(m_launches));
+    m_tracker.start(QStringLiteral(CORVANE_ROAD_TRACKER), {});
+    return m_tracker.waitForStarted();
+}
+
+void TestRoad::stopTracker()
+{
+    if (m_tracker.state() == QProcess::NotRunning)
+        return;
+    m_tracker.terminate();
+    if (!waitFor([this] { return m_tracker.state() == QProcess::NotRunning; }, 10000)) {
+        m_tracker.kill();
+        m_tracker.waitForFinished();
+    }
+}
+
+QString TestRoad::trackerLogTail() const
+{
+    const QStringList lines =
+        fileText(m_work + QStringLiteral("/tracker/logFile.txt")).split(QLatin1Char('\n'));
+    return lines.mid(qMax(0, lines.size() - 40)).join(QLatin1Char('\n'));
+}
+
+int TestRoad::requestCount(const QString& apiPath) const
+{
+    int count = 0;
+    for (const TestRequest& request : m_standIn->server().requests())
+        if (request.path() == cApi + apiPath)
+            ++count;
+    return count;
+}
+
+bool TestRoad::waitForRequest(const QString& apiPath, int before, int timeoutMs)
+{
+    return waitFor([&] { return requestCount(apiPath) > before; }, timeoutMs);
+}
+
+QList<ReceivedUpload> TestRoad::uploadsSince(int index) const
+{
+    return m_standIn->uploads().mid(index);
+}
+
+int TestRoad::queuedFiles() const
+{
+    int count = 0;
+    for (const char* sub : {"data", "image", "photo"})
+        count += QDir(AppData::folder() + QStringLiteral("/OfflineStorage/") + QLatin1String(sub))
+                     .entryList(QDir::Files)
+                     .size();
+    return count;
+}
+
+void TestRoad::feedInput(bool keyboard, bool mouse)
+{
+    m_feedKeyboard = keyboard;
+    m_feedMouse = mouse;
+}
+
+void TestRoad::initTestCase()
+{
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "import", "secret-tool"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is not installed (tools/install-deps.sh)")
+                                .arg(QLatin1String(tool))));
+    QVERIFY2(QFile::exists(QStringLiteral(CORVANE_FAKETIME_LIBRARY)), "libfaketime is missing");
+    m_work = QDir::currentPath();
+    QVERIFY(QDir().mkpath(m_work + QStringLiteral("/tracker")));
+    QVERIFY(QDir().mkpath(m_work + QStringLiteral("/input")));
+    QVERIFY(QDir().mkpath(QStringLiteral(CORVANE_ROAD_SCREENSHOTS)));
+    for (const QString& old :
+         QDir(QStringLiteral(CORVANE_ROAD_SCREENSHOTS)).entryList({QStringLiteral("*.png")}))
+        QFile::remove(QStringLiteral(CORVANE_ROAD_SCREENSHOTS "/") + old);
+
+    // The input devices the tracker reads: a keyboard on event3 and the mice device.
+    QFile devices(m_work + QStringLiteral("/input/devices"));
+    QVERIFY(devices.open(QIODevice::WriteOnly));
+    devices.write(cKeyboardBlock);
+    devices.close();
+    QVERIFY(m_keyboard.open(m_work + QStringLiteral("/input/event3")));
+    QVERIFY(m_mice.open(m_work + QStringLiteral("/input/mice")));
+    m_feeder.setInterval(20);
+    connect(&m_feeder, &QTimer::timeout, this, [this] {
+        if (m_feedKeyboard) {
+            input_event event{};
+            event.type = EV_KEY;
+            event.code = KEY_A;
+            event.value = 1;
+            m_keyboard.write(&event, sizeof(event));
+        }
+        if (m_feedMouse)
+            m_mice.write("\x08\x01\x00", 3);
+    });
+    m_feeder.start();
+
+    // The stand-in, and the authority the road tracker trusts for it.
+    const TestPki::ServerIdentity& identity = TestPki::localServerIdentity();
+    m_standIn = std::make_unique<ServiceStandIn>(identity, quint16(CORVANE_ROAD_PORT));
+    QVERIFY2(m_standIn->server().isListening(),
+             "the stand-in cannot listen on its port (another road running?)");
+    QSaveFile ca(QStringLiteral(CORVANE_ROAD_CA_FILE));
+    QVERIFY(ca.open(QIODevice::WriteOnly));
+    ca.write(identity.authority.toPem());
+    QVERIFY(ca.commit());
+    // The service's time follows the tracker's clock, shifted or not.
+    m_standIn->server().setHandler(cApi + QStringLiteral("screenmonitor/getCurrentTime"),
+                                   [this](const TestRequest&) {
+                                       TestResponse response;
+                                       response.headers = {{"Content-Type", "application/json"}};
+                                       response.body = QJsonDocument(QJsonObject{
+                                           {QStringLiteral("success"),
+                                            QJsonObject{{QStringLiteral("currentTime"),
+                                                         m_clock.nowMs() / 1000}}}})
+                                                           .toJson(QJsonDocument::Compact);
+                                       return response;
+                                   });
+
+    // The X server, its number written to a file once it listens, and the window manager.
+    const QString displayFile = m_work + QStringLiteral("/display");
+    m_xvfb.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 "
+                                 "3>'%1' 2>'%2/xvfb.log'")
+                      .arg(displayFile, m_work)});
+    QVERIFY(m_xvfb.waitForStarted());
+    QVERIFY2(waitFor([&] { return fileText(displayFile).contains(QLatin1Char('\n')); }, 20000),
+             "Xvfb did not report its display");
+    m_display = QLatin1Char(':') + fileText(displayFile).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    m_openbox.setProcessEnvironment(env);
+    m_openbox.setStandardOutputFile(m_work + QStringLiteral("/openbox.log"));
+    m_openbox.setStandardErrorFile(m_work + QStringLiteral("/openbox.log"));
+    m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    QVERIFY(m_openbox.waitForStarted());
+    QVERIFY2(waitFor(
+                 [this] {
+                     return run(QStringLiteral("xprop"),
+                                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                         .contains("window id");
+                 },
+                 20000),
+             "openbox did not come up");
+}
+
+void TestRoad::init()
+{
+    ++m_step;
+    if (m_failed)
+        QSKIP("an earlier step failed");
+}
+
+void TestRoad::cleanup()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    m_failed = true;
+    screenshot(QStringLiteral("failed"));
+    qWarning().noquote() << "Step" << m_step << "failed. The tracker's log ends with:\n"
+                         << trackerLogTail();
+}
+
+void TestRoad::cleanupTestCase()
+{
+    feedInput(false, false);
+    stopTracker();
+    m_openbox.terminate();
+    m_openbox.waitForFinished(5000);
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished(5000);
+}
+
+// Compares two grabs of the same place.
+static bool differs(const QImage& a, const QImage& b)
+{
+    return a.isNull() || b.isNull() || a != b;
+}
+
+void TestRoad::step1_firstStart()
+{
+    QVERIFY(launchTracker());
+    // The splash, once drawn: a window just mapped is still black.
+    QVERIFY2(waitFor(
+                 [this] {
+                     const Window main = mainWindow();
+                     if (main.rect.size() != cSplash)
+                         return false;
+                     const QImage image = grab(main.rect);
+                     return !image.isNull() && image.pixel(image.width() / 2, image.height() / 2) !=
+                                                   image.pixel(0, image.height() - 1);
+                 },
+                 30000),
+             "no splash screen");
+    screenshot(QStringLiteral("splash"));
+
+    QVERIFY2(waitForMainSize(cWelcome), "no welcome page after the splash");
+    Window main = mainWindow();
+    screenshot(QStringLiteral("welcome-first-page"));
+    const QRect heading(main.rect.x() + 60, main.rect.y() + 75, 500, 90);
+    const QImage first = grab(heading);
+    click(main, 310, 380); // "Next"
+    QVERIFY2(waitFor([&] { return differs(grab(heading), first); }, 10000),
+             "\"Next\" did not turn to the second welcome page");
+    screenshot(QStringLiteral("welcome-second-page"));
+    click(main, 310, 380); // "Let's Go!"
+    QVERIFY2(waitForMainSize(cSignIn), "no sign-in screen after the welcome pages");
+    screenshot(QStringLiteral("sign-in"));
+}
+
+void TestRoad::step2_signIn()
+{
+    Window main = mainWindow();
+    const QRect error(main.rect.x() + 60, main.rect.y() + 350, 300, 18);
+    const auto hasRedText = [&] {
+        const QImage image = grab(error);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 180 && qGreen(p) < 120 && qBlue(p) < 120)
+                    return true;
+            }
+        return false;
+    };
+    QVERIFY(!hasRedText());
+
+    const QString login = QStringLiteral("screenmonitor/user/login");
+    int logins = requestCount(login);
+    click(main, 206, 238);
+    typeText(m_standIn->email());
+    click(main, 206, 296);
+    typeText(QStringLiteral("not the password"));
+    key(QStringLiteral("Return"));
+    QVERIFY2(waitForRequest(login, logins), "the sign-in request did not arrive");
+    QVERIFY2(waitFor(hasRedText, 10000), "no error under the form after a wrong password");
+    QCOMPARE(mainWindow().rect.size(), cSignIn);
+    screenshot(QStringLiteral("wrong-password"));
+
+    // The member is on the quality-assurance staff: the service asks which server to use.
+    m_standIn->setQualityAssurance(true);
+    logins = requestCount(login);
+    click(main, 206, 296);
+    key(QStringLiteral("ctrl+a"));
+    typeText(m_standIn->password());
+    key(QStringLiteral("Return"));
+    QVERIFY2(waitForRequest(login, logins), "the second sign-in request did not arrive");
+    Window question;
+    QVERIFY2(waitFor([&] { return !(question = windowOfSize(cStagingQuestion)).id.isEmpty(); },
+                     10000),
+             "the staging question did not come up");
+    screenshot(QStringLiteral("staging-question"));
+    click(question, 272, 193); // "No"
+    QVERIFY2(waitFor([&] { return mainWindow().rect.width() >= 400 &&
+                                  mainWindow().rect.size() != cSignIn; },
+                     15000),
+             "no timer screen after the sign-in");
+    // Asked once: the sign-in repeated after "No" goes to production without asking again.
+    QCOMPARE(requestCount(login), logins + 2);
+    QVERIFY(windowOfSize(cStagingQuestion).id.isEmpty());
+    QVERIFY(!hasRedText());
+    screenshot(QStringLiteral("signed-in"));
+}
+
+void TestRoad::step3_taskList()
+{
+    Window main = mainWindow();
+    screenshot(QStringLiteral("timer"));
+    qDebug() << main.rect << rowsWithText(main);
+}
+void TestRoad::step4_createTask() { QSKIP("todo"); }
+void TestRoad::step5_tenMinuteMark() { QSKIP("todo"); }
+void TestRoad::step6_lostConnection() { QSKIP("todo"); }
+void TestRoad::step7_dailyLimit() { QSKIP("todo"); }
+void TestRoad::step8_quitAndResume() { QSKIP("todo"); }
+void TestRoad::step9_signOut() { QSKIP("todo"); }
+
+QTEST_GUILESS_MAIN(TestRoad)
+
+#include "tst_road.moc"
