@@ -170,10 +170,14 @@ private:
     void typeText(const QString& text);
     void key(const QString& name);
     QImage grab(const QRect& rect);
+    // Whether the place (relative to the window) holds dark text on a light background.
+    bool hasText(const Window& window, const QRect& rect);
     // Name-column rows of the task list that hold any text.
     int rowsWithText(const Window& main);
     void screenshot(const QString& name);
 
+    // The refresh button above the task list (wide modes), until the lists are fetched again.
+    bool refreshLists(const Window& main);
     bool launchTracker();
     void stopTracker();
     QString trackerLogTail() const;
@@ -333,6 +337,16 @@ QImage TestRoad::grab(const QRect& rect)
     return QImage::fromData(png, "PNG");
 }
 
+bool TestRoad::hasText(const Window& window, const QRect& rect)
+{
+    const QImage image = grab(rect.translated(window.rect.topLeft()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 120)
+                return true;
+    return false;
+}
+
 int TestRoad::rowsWithText(const Window& main)
 {
     // Rows of 50 px below the header at 410; the name column from 55 to 390. A row with a
@@ -357,6 +371,19 @@ void TestRoad::screenshot(const QString& name)
                              .arg(++shots, 2, 10, QLatin1Char('0'))
                              .arg(name);
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+}
+
+bool TestRoad::refreshLists(const Window& main)
+{
+    // A refresh less than 3 s after the last one is dropped: the member clicks again.
+    const QString lists = QStringLiteral("screenmonitor/task/list");
+    const int before = requestCount(lists);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        click(main, 769, 343);
+        if (waitForRequest(lists, before, 1000))
+            return true;
+    }
+    return false;
 }
 
 bool TestRoad::launchTracker()
@@ -569,8 +596,8 @@ void TestRoad::step1_firstStart()
                      if (main.rect.size() != cSplash)
                          return false;
                      const QImage image = grab(main.rect);
-                     return !image.isNull() && image.pixel(image.width() / 2, image.height() / 2) !=
-                                                   image.pixel(0, image.height() - 1);
+                     return !image.isNull() &&
+                            qGreen(image.pixel(image.width() / 2, image.height() / 2)) > 100;
                  },
                  30000),
              "no splash screen");
@@ -645,10 +672,67 @@ void TestRoad::step2_signIn()
 
 void TestRoad::step3_taskList()
 {
+    QVERIFY2(waitFor([this] { return mainWindow().rect.width() == cWideWidth; }, 10000),
+             "the timer screen does not show the task list");
     Window main = mainWindow();
-    screenshot(QStringLiteral("timer"));
-    qDebug() << main.rect << rowsWithText(main);
+    QVERIFY2(waitFor([&] { return rowsWithText(main) == 6; }, 15000),
+             "the six demo tasks are not listed");
+    screenshot(QStringLiteral("demo-tasks"));
+
+    // Search: only the task whose name holds the word is left.
+    click(main, 640, 340);
+    typeText(QStringLiteral("sign-in"));
+    QVERIFY2(waitFor([&] { return rowsWithText(main) == 1; }, 10000),
+             "the search did not narrow the list to one task");
+    screenshot(QStringLiteral("search"));
+    key(QStringLiteral("ctrl+a"));
+    key(QStringLiteral("BackSpace"));
+    QVERIFY2(waitFor([&] { return rowsWithText(main) == 6; }, 10000),
+             "the emptied search did not bring every task back");
+
+    // Filter by client: the three tasks of Contoso's project are left. The client picker takes
+    // the clients with the task list that follows them; the first lists after the sign-in may
+    // come in either order, so the member refreshes the lists first.
+    QVERIFY2(refreshLists(main), "the refresh button did not fetch the lists again");
+    // Where the picker's "Contoso" begins, left of the list's start buttons.
+    const QRect contoso(30, 508, 25, 22);
+    click(main, 140, 340);
+    QVERIFY2(waitFor([&] { return hasText(main, contoso); }, 10000),
+             "the client filter did not open with the clients");
+    screenshot(QStringLiteral("client-filter"));
+    click(main, 60, 519);
+    QVERIFY2(waitFor([&] { return rowsWithText(main) == 3; }, 10000),
+             "the client filter did not narrow the list to Contoso's three tasks");
+
+    // Sort by priority: the same three tasks in another order.
+    const QRect names(55, 412, 335, 150);
+    const QImage before = grab(names.translated(main.rect.topLeft()));
+    click(main, 595, 399);
+    QVERIFY2(waitFor([&] { return differs(grab(names.translated(main.rect.topLeft())), before); },
+                     10000),
+             "sorting by priority did not reorder the list");
+    QCOMPARE(rowsWithText(main), 3);
+    screenshot(QStringLiteral("filtered-and-sorted"));
+
+    // Open again: the chosen client is marked in green, "Northwind" above it is not.
+    click(main, 140, 340);
+    QVERIFY2(waitFor([&] { return hasText(main, contoso.translated(0, -40)); }, 10000),
+             "the client filter did not open again");
+    click(main, 72, 439); // "ALL CLIENTS"
+    QVERIFY2(waitFor([&] { return rowsWithText(main) == 6; }, 10000),
+             "every task is not listed again after the filter was taken off");
+
+    // The large mode, then a task picked: its details panel opens beside the list.
+    click(main, 754, 19);
+    click(main, 200, 485);
+    QVERIFY2(waitFor([this] { return mainWindow().rect.width() == cWithDetailsWidth; }, 10000),
+             "no details panel beside the list in the large mode");
+    main = mainWindow();
+    QVERIFY2(waitFor([&] { return hasText(main, QRect(830, 90, 360, 50)); }, 10000),
+             "the details panel shows no task name");
+    screenshot(QStringLiteral("details-panel"));
 }
+
 void TestRoad::step4_createTask() { QSKIP("todo"); }
 void TestRoad::step5_tenMinuteMark() { QSKIP("todo"); }
 void TestRoad::step6_lostConnection() { QSKIP("todo"); }
