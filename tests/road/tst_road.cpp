@@ -47,6 +47,7 @@ const QSize cWelcome(620, 440);
 const QSize cSignIn(412, 508);
 const QSize cStagingQuestion(420, 240);
 const QSize cLostConnection(430, 290);
+const QSize cCreateTask(430, 630);
 constexpr int cWideWidth = 798;
 constexpr int cWithDetailsWidth = 1200;
 
@@ -183,6 +184,7 @@ private:
     QString trackerLogTail() const;
 
     int requestCount(const QString& apiPath) const;
+    TestRequest lastRequest(const QString& apiPath) const;
     bool waitForRequest(const QString& apiPath, int before, int timeoutMs = 15000);
     QList<ReceivedUpload> uploadsSince(int index) const;
     int queuedFiles() const;
@@ -439,6 +441,15 @@ int TestRoad::requestCount(const QString& apiPath) const
         if (request.path() == cApi + apiPath)
             ++count;
     return count;
+}
+
+TestRequest TestRoad::lastRequest(const QString& apiPath) const
+{
+    const QList<TestRequest>& requests = m_standIn->server().requests();
+    for (auto it = requests.crbegin(); it != requests.crend(); ++it)
+        if (it->path() == cApi + apiPath)
+            return *it;
+    return {};
 }
 
 bool TestRoad::waitForRequest(const QString& apiPath, int before, int timeoutMs)
@@ -733,7 +744,45 @@ void TestRoad::step3_taskList()
     screenshot(QStringLiteral("details-panel"));
 }
 
-void TestRoad::step4_createTask() { QSKIP("todo"); }
+void TestRoad::step4_createTask()
+{
+    Window main = mainWindow();
+    click(main, 487, 182); // "+"
+    Window form;
+    QVERIFY2(waitFor([&] { return !(form = windowOfSize(cCreateTask)).id.isEmpty(); }, 10000),
+             "the create-task window did not open");
+    screenshot(QStringLiteral("create-task-window"));
+    // The project, the one field besides the name that must be filled.
+    click(form, 215, 255);
+    QVERIFY2(waitFor([&] { return hasText(form, QRect(30, 330, 100, 22)); }, 10000),
+             "the project picker did not open");
+    screenshot(QStringLiteral("project-picker"));
+    click(form, 60, 341); // "Website"
+    QVERIFY2(waitFor([&] { return hasText(form, QRect(30, 246, 120, 18)); }, 10000),
+             "the project was not taken");
+    click(form, 215, 318);
+    typeText(cTaskName);
+    screenshot(QStringLiteral("create-task-filled"));
+
+    const QString create = QStringLiteral("screenmonitor/task/create");
+    const int before = requestCount(create);
+    click(form, 215, 580); // "Create New Task"
+    QVERIFY2(waitForRequest(create, before), "the new task did not reach the service");
+    const QJsonObject body = QJsonDocument::fromJson(lastRequest(create).body).object();
+    QCOMPARE(body.value(QStringLiteral("task_name")).toString(), cTaskName);
+    QCOMPARE(body.value(QStringLiteral("project_id")).toInt(), 21);
+    QVERIFY2(waitFor([&] { return windowOfSize(cCreateTask).id.isEmpty(); }, 10000),
+             "the create-task window stays open");
+    m_newTaskId = m_standIn->tasks().last().toObject().value(QStringLiteral("id")).toInt();
+
+    // The lists are fetched again and the new task is the seventh.
+    main = mainWindow();
+    if (!waitFor([&] { return rowsWithText(main) == 7; }, 5000))
+        QVERIFY(refreshLists(main));
+    QVERIFY2(waitFor([&] { return rowsWithText(main) == 7; }, 10000),
+             "the new task does not appear in the list");
+    screenshot(QStringLiteral("task-created"));
+}
 void TestRoad::step5_tenMinuteMark() { QSKIP("todo"); }
 void TestRoad::step6_lostConnection() { QSKIP("todo"); }
 void TestRoad::step7_dailyLimit() { QSKIP("todo"); }
