@@ -78,8 +78,8 @@ public:
     }
     void write(const void* data, size_t size)
     {
-        if (m_fd >= 0)
-            [[maybe_unused]] const ssize_t written = ::write(m_fd, data, size);
+        if (m_fd >= 0) [[maybe_unused]]
+            const ssize_t written = ::write(m_fd, data, size);
     }
 
 private:
@@ -248,7 +248,8 @@ QList<QString> TestRoad::visibleWindows()
 
 QRect TestRoad::geometry(const QString& id)
 {
-    const QByteArray out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    const QByteArray out =
+        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     QMap<QByteArray, int> values;
     for (const QByteArray& line : out.split('\n')) {
         const int eq = line.indexOf('=');
@@ -269,10 +270,10 @@ Window TestRoad::mainWindow()
 {
     if (m_tracker.state() != QProcess::Running)
         return {};
-    const QByteArray out = xdotool({QStringLiteral("search"), QStringLiteral("--all"),
-                                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                    QString::number(m_tracker.processId()), QStringLiteral("--name"),
-                                    QLatin1Char('^') + cTitle + QLatin1Char('$')});
+    const QByteArray out =
+        xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), QString::number(m_tracker.processId()),
+                 QStringLiteral("--name"), QLatin1Char('^') + cTitle + QLatin1Char('$')});
     const QByteArray first = out.split('\n').value(0).trimmed();
     if (first.isEmpty())
         return {};
@@ -327,15 +328,15 @@ void TestRoad::key(const QString& name)
 
 QImage TestRoad::grab(const QRect& rect)
 {
-    const QByteArray png = run(QStringLiteral("import"),
-                               {QStringLiteral("-window"), QStringLiteral("root"),
-                                QStringLiteral("-crop"),
-                                QStringLiteral("%1x%2+%3+%4")
-                                    .arg(rect.width())
-                                    .arg(rect.height())
-                                    .arg(rect.x())
-                                    .arg(rect.y()),
-                                QStringLiteral("png:-")});
+    const QByteArray png =
+        run(QStringLiteral("import"),
+            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+             QStringLiteral("%1x%2+%3+%4")
+                 .arg(rect.width())
+                 .arg(rect.height())
+                 .arg(rect.x())
+                 .arg(rect.y()),
+             QStringLiteral("png:-")});
     return QImage::fromData(png, "PNG");
 }
 
@@ -524,17 +525,16 @@ void TestRoad::initTestCase()
     ca.write(identity.authority.toPem());
     QVERIFY(ca.commit());
     // The service's time follows the tracker's clock, shifted or not.
-    m_standIn->server().setHandler(cApi + QStringLiteral("screenmonitor/getCurrentTime"),
-                                   [this](const TestRequest&) {
-                                       TestResponse response;
-                                       response.headers = {{"Content-Type", "application/json"}};
-                                       response.body = QJsonDocument(QJsonObject{
-                                           {QStringLiteral("success"),
-                                            QJsonObject{{QStringLiteral("currentTime"),
-                                                         m_clock.nowMs() / 1000}}}})
-                                                           .toJson(QJsonDocument::Compact);
-                                       return response;
-                                   });
+    m_standIn->server().setHandler(
+        cApi + QStringLiteral("screenmonitor/getCurrentTime"), [this](const TestRequest&) {
+            TestResponse response;
+            response.headers = {{"Content-Type", "application/json"}};
+            response.body = QJsonDocument(QJsonObject{{QStringLiteral("success"),
+                                                       QJsonObject{{QStringLiteral("currentTime"),
+                                                                    m_clock.nowMs() / 1000}}}})
+                                .toJson(QJsonDocument::Compact);
+            return response;
+        });
 
     // The X server, its number written to a file once it listens, and the window manager.
     const QString displayFile = m_work + QStringLiteral("/display");
@@ -554,14 +554,15 @@ void TestRoad::initTestCase()
     m_openbox.setStandardErrorFile(m_work + QStringLiteral("/openbox.log"));
     m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     QVERIFY(m_openbox.waitForStarted());
-    QVERIFY2(waitFor(
-                 [this] {
-                     return run(QStringLiteral("xprop"),
-                                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                         .contains("window id");
-                 },
-                 20000),
-             "openbox did not come up");
+    QVERIFY2(
+        waitFor(
+            [this] {
+                return run(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains("window id");
+            },
+            20000),
+        "openbox did not come up");
 }
 
 void TestRoad::init()
@@ -665,15 +666,16 @@ void TestRoad::step2_signIn()
     key(QStringLiteral("Return"));
     QVERIFY2(waitForRequest(login, logins), "the second sign-in request did not arrive");
     Window question;
-    QVERIFY2(waitFor([&] { return !(question = windowOfSize(cStagingQuestion)).id.isEmpty(); },
-                     10000),
-             "the staging question did not come up");
+    QVERIFY2(
+        waitFor([&] { return !(question = windowOfSize(cStagingQuestion)).id.isEmpty(); }, 10000),
+        "the staging question did not come up");
     screenshot(QStringLiteral("staging-question"));
     click(question, 272, 193); // "No"
-    QVERIFY2(waitFor([&] { return mainWindow().rect.width() >= 400 &&
-                                  mainWindow().rect.size() != cSignIn; },
-                     15000),
-             "no timer screen after the sign-in");
+    QVERIFY2(
+        waitFor(
+            [&] { return mainWindow().rect.width() >= 400 && mainWindow().rect.size() != cSignIn; },
+            15000),
+        "no timer screen after the sign-in");
     // Asked once: the sign-in repeated after "No" goes to production without asking again.
     QCOMPARE(requestCount(login), logins + 2);
     QVERIFY(windowOfSize(cStagingQuestion).id.isEmpty());
@@ -783,11 +785,26 @@ void TestRoad::step4_createTask()
              "the new task does not appear in the list");
     screenshot(QStringLiteral("task-created"));
 }
-void TestRoad::step5_tenMinuteMark() { QSKIP("todo"); }
-void TestRoad::step6_lostConnection() { QSKIP("todo"); }
-void TestRoad::step7_dailyLimit() { QSKIP("todo"); }
-void TestRoad::step8_quitAndResume() { QSKIP("todo"); }
-void TestRoad::step9_signOut() { QSKIP("todo"); }
+void TestRoad::step5_tenMinuteMark()
+{
+    QSKIP("todo");
+}
+void TestRoad::step6_lostConnection()
+{
+    QSKIP("todo");
+}
+void TestRoad::step7_dailyLimit()
+{
+    QSKIP("todo");
+}
+void TestRoad::step8_quitAndResume()
+{
+    QSKIP("todo");
+}
+void TestRoad::step9_signOut()
+{
+    QSKIP("todo");
+}
 
 QTEST_GUILESS_MAIN(TestRoad)
 

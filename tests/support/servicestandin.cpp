@@ -446,11 +446,12 @@ QJsonValue ServiceStandIn::uploadAnswer(const QString& apiPath, const QByteArray
 {
     const QJsonObject upload = QJsonDocument::fromJson(body).object();
     if (apiPath == QLatin1String("screenmonitor/add"))
-        return QJsonObject{{QStringLiteral("timeTracking"), QStringLiteral("enable")},
-                           {QStringLiteral("task_id"), upload.value(QStringLiteral("task_id")).toInt()},
-                           {QStringLiteral("estimateTime"), QStringLiteral("3600")},
-                           {QStringLiteral("trackedTime"), 600},
-                           {QStringLiteral("taskConsumedTime"), 600}};
+        return QJsonObject{
+            {QStringLiteral("timeTracking"), QStringLiteral("enable")},
+            {QStringLiteral("task_id"), upload.value(QStringLiteral("task_id")).toInt()},
+            {QStringLiteral("estimateTime"), QStringLiteral("3600")},
+            {QStringLiteral("trackedTime"), 600},
+            {QStringLiteral("taskConsumedTime"), 600}};
     if (apiPath == QLatin1String("screenmonitor/saveScreenmonitorImage")) {
         const qint64 n = ++m_screenshotCounter;
         const QString base = m_server.url(QStringLiteral("/shots/")).toString();
