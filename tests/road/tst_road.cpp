@@ -8,6 +8,7 @@
 #include "core/appdata.h"
 #include "support/servicestandin.h"
 #include "support/testpki.h"
+#include "support/uploadchecks.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -179,6 +181,9 @@ private:
 
     // The refresh button above the task list (wide modes), until the lists are fetched again.
     bool refreshLists(const Window& main);
+    bool openMenu(Window& main);
+    // Quits through the application menu and waits for the process to end.
+    bool quitFromMenu();
     bool launchTracker();
     void stopTracker();
     QString trackerLogTail() const;
@@ -203,6 +208,7 @@ private:
     QTimer m_feeder;
     bool m_feedKeyboard = false;
     bool m_feedMouse = false;
+    qint64 m_mouseUntilMs = std::numeric_limits<qint64>::max();
     int m_step = 0;
     bool m_failed = false;
     int m_uploadsBeforeStep6 = 0;
@@ -389,6 +395,24 @@ bool TestRoad::refreshLists(const Window& main)
     return false;
 }
 
+bool TestRoad::openMenu(Window& main)
+{
+    main = mainWindow();
+    click(main, 778, 19); // the gear
+    // The menu lies along the right edge of the timer's column; its first row holds dark text.
+    return waitFor([&] { return hasText(main, QRect(640, 52, 100, 22)); }, 10000);
+}
+
+bool TestRoad::quitFromMenu()
+{
+    Window main;
+    if (!openMenu(main))
+        return false;
+    screenshot(QStringLiteral("menu"));
+    click(main, 700, 396); // "Quit Corvane Time Tracker"
+    return waitFor([this] { return m_tracker.state() == QProcess::NotRunning; }, 20000);
+}
+
 bool TestRoad::launchTracker()
 {
     ++m_launches;
@@ -510,7 +534,7 @@ void TestRoad::initTestCase()
             event.value = 1;
             m_keyboard.write(&event, sizeof(event));
         }
-        if (m_feedMouse)
+        if (m_feedMouse && m_clock.nowMs() < m_mouseUntilMs)
             m_mice.write("\x08\x01\x00", 3);
     });
     m_feeder.start();
@@ -787,7 +811,80 @@ void TestRoad::step4_createTask()
 }
 void TestRoad::step5_tenMinuteMark()
 {
-    QSKIP("todo");
+    // The tracker starts again on the shifted clock, a little before a ten-minute mark, so that
+    // the start falls in the last seconds before it: the interval then runs to the mark after,
+    // a whole ten minutes and more, whatever ticks a busy machine may lose.
+    QVERIFY(quitFromMenu());
+    const qint64 mark =
+        (QDateTime::currentMSecsSinceEpoch() + 120 * 1000) / cMarkMs * cMarkMs + cMarkMs;
+    m_clock.startAt(mark - 70 * 1000);
+    QVERIFY(launchTracker());
+    QVERIFY2(waitFor([this] { return mainWindow().rect.width() >= cWideWidth; }, 30000),
+             "the tracker did not come back signed in on its timer screen");
+    Window main = mainWindow();
+    screenshot(QStringLiteral("shifted-start"));
+    QVERIFY2(waitFor([&] { return rowsWithText(main) == 7; }, 15000),
+             "the tasks are not listed after the start");
+    click(main, 640, 340);
+    typeText(cTaskName);
+    QVERIFY2(waitFor([&] { return rowsWithText(main) == 1; }, 10000),
+             "the search did not find the new task");
+
+    const int uploadsBefore = int(m_standIn->uploads().size());
+    const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
+    const int clockChecks = requestCount(clock);
+    QVERIFY2(waitFor([&] { return m_clock.nowMs() >= mark - 5000; }, 60000),
+             "the shifted clock did not reach the mark");
+    m_mouseUntilMs = mark + 300 * 1000;
+    feedInput(true, true);
+    click(main, 34, 435); // the row's start button
+    // Every start asks for the service's clock.
+    QVERIFY2(waitForRequest(clock, clockChecks), "the task did not start");
+    const qint64 startedMs = m_clock.nowMs();
+    screenshot(QStringLiteral("task-started"));
+
+    // The interval ends at the second mark: four screenshots before it, then the record.
+    const auto recordArrived = [&] {
+        for (const ReceivedUpload& upload : uploadsSince(uploadsBefore))
+            if (upload.path == UploadChecks::cRecordPath)
+                return true;
+        return false;
+    };
+    QVERIFY2(waitFor(recordArrived, int((mark + cMarkMs - startedMs) / cSpeed) + 30000),
+             "no activity record after the ten-minute mark");
+    screenshot(QStringLiteral("interval-sent"));
+
+    const QList<ReceivedUpload> uploads = uploadsSince(uploadsBefore);
+    QCOMPARE(uploads.size(), 5);
+    const QList<ReceivedUpload> shots = uploads.mid(0, 4);
+    for (const ReceivedUpload& shot : shots) {
+        // A desktop of 1920x1080 goes out whole.
+        const QString problem = UploadChecks::screenshotProblem(shot, 1920);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    const QString problem = UploadChecks::recordProblem(uploads.at(4));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QJsonObject record = UploadChecks::bodyOf(uploads.at(4));
+    qDebug() << "record" << record;
+
+    QCOMPARE(record.value(QStringLiteral("user_id")).toInt(), m_standIn->userId());
+    QCOMPARE(record.value(QStringLiteral("task_id")).toInt(), m_newTaskId);
+    QCOMPARE(record.value(QStringLiteral("team_id")).toInt(), 1);
+    QCOMPARE(record.value(QStringLiteral("isTrackerRunning")).toInt(), 1);
+    QCOMPARE(record.value(QStringLiteral("offline")), QJsonValue(false));
+    QCOMPARE(record.value(QStringLiteral("date_end")).toString(),
+             QString::number((mark + cMarkMs) / 1000));
+    const qint64 start = record.value(QStringLiteral("date_start")).toString().toLongLong();
+    QVERIFY2(start >= mark / 1000 - 10 && start < mark / 1000, "the interval began elsewhere");
+    QCOMPARE(record.value(QStringLiteral("screenshots")).toArray(),
+             UploadChecks::pairedEntries(shots));
+    // Keys all the time, the pointer for the first half: the shares as fed, give or take the
+    // ticks a busy machine loses.
+    const int activity = record.value(QStringLiteral("activity")).toInt();
+    QVERIFY2(activity >= 90 && activity <= 100, qPrintable(QString::number(activity)));
+    QCOMPARE(record.value(QStringLiteral("keyboard_activity")).toInt(), activity);
+    const int mouse = record.value(QStringLiteral("mouse_activity")).toInt();
+    QVERIFY2(mouse >= 40 && mouse <= 55, qPrintable(QString::number(mouse)));
 }
 void TestRoad::step6_lostConnection()
 {

@@ -35,9 +35,9 @@ inline QJsonObject bodyOf(const ReceivedUpload& upload)
     return QJsonDocument::fromJson(upload.envelope.body).object();
 }
 
-// Empty when the upload is a screenshot as the service takes it: the whole desktop 1280 pixels
-// wide and its thumbnail 128 high, both JPEG, and the time as text.
-inline QString screenshotProblem(const ReceivedUpload& upload)
+// Empty when the upload is a screenshot as the service takes it: the whole desktop `width`
+// pixels wide and its thumbnail 128 high, both JPEG, and the time as text.
+inline QString screenshotProblem(const ReceivedUpload& upload, int width)
 {
     if (upload.path != cScreenshotPath)
         return QStringLiteral("sent to %1").arg(upload.path);
@@ -49,7 +49,7 @@ inline QString screenshotProblem(const ReceivedUpload& upload)
     if (!shot.value(QStringLiteral("screenshot_time")).isString())
         return QStringLiteral("the time is not text");
     const QImage full = decodeJpegDataUrl(shot.value(QStringLiteral("screenshot_url")).toString());
-    if (full.width() != 1280)
+    if (full.width() != width)
         return QStringLiteral("the screenshot is %1 wide").arg(full.width());
     const QImage thumbnail =
         decodeJpegDataUrl(shot.value(QStringLiteral("screenshot_thumbnail_url")).toString());
