@@ -888,7 +888,67 @@ void TestRoad::step5_tenMinuteMark()
 }
 void TestRoad::step6_lostConnection()
 {
-    QSKIP("todo");
+    // Every upload is lost on the way: the link breaks before an answer comes back.
+    const QStringList paths{UploadChecks::cRecordPath, UploadChecks::cScreenshotPath,
+                            QStringLiteral("screenmonitor/uploadWorkingUserPhoto")};
+    const int requestsBefore = int(m_standIn->server().requests().size());
+    for (const QString& path : paths)
+        m_standIn->server().setHandler(cApi + path, [](const TestRequest&) {
+            TestResponse broken;
+            broken.corrupt = true;
+            return broken;
+        });
+    const auto dropped = [&] {
+        QList<TestRequest> found;
+        const QList<TestRequest> requests = m_standIn->server().requests().mid(requestsBefore);
+        for (const TestRequest& request : requests)
+            if (paths.contains(request.path().mid(cApi.size())))
+                found.append(request);
+        return found;
+    };
+    // The first screenshot of the interval goes out ten seconds after the mark.
+    QVERIFY2(waitFor([&] { return !dropped().isEmpty(); }, 30000), "no upload was tried");
+    Window notice;
+    QVERIFY2(waitFor([&] { return !(notice = windowOfSize(cLostConnection)).id.isEmpty(); }, 15000),
+             "no lost-connection notice after the upload was dropped");
+    screenshot(QStringLiteral("lost-connection"));
+    click(notice, 215, 225); // "Work Off-Line"
+    QVERIFY2(waitFor([&] { return windowOfSize(cLostConnection).id.isEmpty(); }, 10000),
+             "the notice stays after \"Work Off-Line\"");
+    QVERIFY2(queuedFiles() > 0, "the dropped upload is not kept in the queue");
+
+    // The service returns; the member refreshes and the queue is sent.
+    for (const QString& path : paths)
+        m_standIn->restoreDefaultHandler(path);
+    const int uploadsBefore = int(m_standIn->uploads().size());
+    const QList<TestRequest> lost = dropped();
+    QVERIFY(refreshLists(mainWindow()));
+    QVERIFY2(waitFor([&] { return queuedFiles() == 0; }, 20000),
+             "the queue folders are not empty after the service returned");
+    screenshot(QStringLiteral("queue-sent"));
+
+    // Each dropped upload arrives once, recognised by its time.
+    const auto identity = [](const QJsonObject& body) {
+        return body
+            .value(body.contains(QStringLiteral("date_start")) ? QStringLiteral("date_start")
+                                                               : QStringLiteral("screenshot_time"))
+            .toString();
+    };
+    for (const TestRequest& request : lost) {
+        const OpenedEnvelope opened =
+            ServiceStandIn::openEnvelope(request.body, m_standIn->keys().privatePem);
+        QVERIFY2(opened.ok, qPrintable(opened.problem));
+        const QString id = identity(QJsonDocument::fromJson(opened.body).object());
+        int arrived = 0;
+        for (const ReceivedUpload& upload : uploadsSince(uploadsBefore))
+            if (upload.path == request.path().mid(cApi.size()) &&
+                identity(UploadChecks::bodyOf(upload)) == id)
+                ++arrived;
+        QVERIFY2(
+            arrived == 1,
+            qPrintable(
+                QStringLiteral("%1 of %2 arrived %3 times").arg(request.path(), id).arg(arrived)));
+    }
 }
 void TestRoad::step7_dailyLimit()
 {

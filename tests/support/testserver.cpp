@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -211,6 +213,15 @@ void TestServer::read(Exchange* exchange)
     else
         response.status = 404;
     if (response.drop) {
+        exchange->socket->abort();
+        return;
+    }
+    if (response.corrupt) {
+        exchange->socket->flush();
+        static const char noise[] = "\x17\x03\x03\x00\x08not a record";
+        const qintptr fd = exchange->socket->socketDescriptor();
+        if (fd >= 0) [[maybe_unused]]
+            const ssize_t written = ::write(int(fd), noise, sizeof noise - 1);
         exchange->socket->abort();
         return;
     }
