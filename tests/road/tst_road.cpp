@@ -50,6 +50,7 @@ const QSize cSignIn(412, 508);
 const QSize cStagingQuestion(420, 240);
 const QSize cLostConnection(430, 290);
 const QSize cCreateTask(430, 630);
+constexpr int cRejectedWidth = 480;
 constexpr int cWideWidth = 798;
 constexpr int cWithDetailsWidth = 1200;
 
@@ -167,6 +168,7 @@ private:
     Window mainWindow();
     // A visible window of the tracker other than the main one, of exactly that size.
     Window windowOfSize(const QSize& size);
+    Window windowOfWidth(int width);
     bool waitForMainSize(const QSize& size, int timeoutMs = 15000);
     // A click at a point relative to the window's top-left corner.
     void click(const Window& window, int x, int y);
@@ -285,6 +287,19 @@ Window TestRoad::mainWindow()
         return {};
     const QString id = QString::fromLatin1(first);
     return {id, geometry(id)};
+}
+
+Window TestRoad::windowOfWidth(int width)
+{
+    const Window main = mainWindow();
+    for (const QString& id : visibleWindows()) {
+        if (id == main.id)
+            continue;
+        const QRect rect = geometry(id);
+        if (rect.width() == width && isViewable(id))
+            return {id, rect};
+    }
+    return {};
 }
 
 Window TestRoad::windowOfSize(const QSize& size)
@@ -833,7 +848,9 @@ void TestRoad::step5_tenMinuteMark()
     const int uploadsBefore = int(m_standIn->uploads().size());
     const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
     const int clockChecks = requestCount(clock);
-    QVERIFY2(waitFor([&] { return m_clock.nowMs() >= mark - 5000; }, 60000),
+    // The start reaches the monitor within a second of the shifted clock; the first tick
+    // comes a second later, so the mark falls on the fourth or fifth tick.
+    QVERIFY2(waitFor([&] { return m_clock.nowMs() >= mark - 6000; }, 60000),
              "the shifted clock did not reach the mark");
     m_mouseUntilMs = mark + 300 * 1000;
     feedInput(true, true);
@@ -865,7 +882,6 @@ void TestRoad::step5_tenMinuteMark()
     const QString problem = UploadChecks::recordProblem(uploads.at(4));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const QJsonObject record = UploadChecks::bodyOf(uploads.at(4));
-    qDebug() << "record" << record;
 
     QCOMPARE(record.value(QStringLiteral("user_id")).toInt(), m_standIn->userId());
     QCOMPARE(record.value(QStringLiteral("task_id")).toInt(), m_newTaskId);
@@ -952,15 +968,144 @@ void TestRoad::step6_lostConnection()
 }
 void TestRoad::step7_dailyLimit()
 {
-    QSKIP("todo");
+    // The service answers the next check of the member's tracking with a daily limit.
+    const QString tracker = QStringLiteral("screenmonitor/userTracker");
+    TestResponse limit;
+    limit.headers = {{"Content-Type", "application/json"}};
+    limit.body = R"({"success":{"timeTracking":"disable","reason":"daily-limit",)"
+                 R"("message":"You have reached your daily limit of 8 hours."}})";
+    m_standIn->server().setRoute(cApi + tracker, limit);
+    const int uploadsBefore = int(m_standIn->uploads().size());
+    int checks = requestCount(tracker);
+    Window main = mainWindow();
+    QVERIFY(refreshLists(main));
+    QVERIFY2(waitForRequest(tracker, checks), "the tracking was not checked again");
+
+    Window notice;
+    QVERIFY2(waitFor([&] { return !(notice = windowOfWidth(cRejectedWidth)).id.isEmpty(); }, 10000),
+             "no rejected-tracking notice after the daily limit");
+    screenshot(QStringLiteral("daily-limit"));
+
+    // The task stops: the interval so far goes out as a stopped one, and the clock stands.
+    const auto stoppedRecord = [&] {
+        for (const ReceivedUpload& upload : uploadsSince(uploadsBefore))
+            if (upload.path == UploadChecks::cRecordPath &&
+                UploadChecks::bodyOf(upload).value(QStringLiteral("isTrackerRunning")).toInt() == 0)
+                return true;
+        return false;
+    };
+    QVERIFY2(waitFor(stoppedRecord, 10000), "no record of the stopped interval");
+    main = mainWindow();
+    const QRect digits = QRect(290, 90, 220, 55).translated(main.rect.topLeft());
+    const QImage first = grab(digits);
+    // Twenty seconds of the shifted clock.
+    QTest::qWait(20 * 1000 / cSpeed);
+    QVERIFY2(!differs(grab(digits), first), "the timer still runs");
+
+    // Closed, the notice stays closed for the next check of the same verdict.
+    click(notice, 20, 19);
+    QVERIFY2(waitFor([&] { return windowOfWidth(cRejectedWidth).id.isEmpty(); }, 10000),
+             "the notice did not close");
+    checks = requestCount(tracker);
+    QVERIFY(refreshLists(main));
+    QVERIFY2(waitForRequest(tracker, checks), "the tracking was not checked again");
+    // Five seconds of the shifted clock for the answer to be read.
+    QTest::qWait(5 * 1000 / cSpeed);
+    QVERIFY2(windowOfWidth(cRejectedWidth).id.isEmpty(), "the notice showed a second time");
+    screenshot(QStringLiteral("notice-closed"));
+    m_standIn->restoreDefaultHandler(tracker);
 }
+
 void TestRoad::step8_quitAndResume()
 {
-    QSKIP("todo");
+    // The service lets the member track again; a start asks it anew, and the member clicks
+    // once more if the first click came before the answer.
+    const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
+    Window main = mainWindow();
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        const int before = requestCount(clock);
+        click(main, 34, 435);
+        started = waitForRequest(clock, before, 2000);
+    }
+    QVERIFY2(started, "the task did not start again");
+    screenshot(QStringLiteral("started-again"));
+    // Past the first ten seconds, so the interval so far is worth a record.
+    const int uploadsBefore = int(m_standIn->uploads().size());
+    QVERIFY2(waitFor(
+                 [&] {
+                     for (const ReceivedUpload& upload : uploadsSince(uploadsBefore))
+                         if (upload.path == UploadChecks::cScreenshotPath)
+                             return true;
+                     return false;
+                 },
+                 10000),
+             "no screenshot after the start");
+
+    // Quit with the task running: the process ends, the interval's record goes out first.
+    const int recordsBefore = int(m_standIn->uploads().size());
+    QVERIFY2(quitFromMenu(), "the tracker did not end after Quit");
+    screenshot(QStringLiteral("quit"));
+    const auto recordSince = [&](int index) {
+        for (const ReceivedUpload& upload : uploadsSince(index))
+            if (upload.path == UploadChecks::cRecordPath &&
+                UploadChecks::bodyOf(upload).value(QStringLiteral("task_id")).toInt() ==
+                    m_newTaskId)
+                return true;
+        return false;
+    };
+    QVERIFY2(recordSince(recordsBefore) || queuedFiles() > 0,
+             "the running interval was neither sent nor queued at the quit");
+
+    // Started again, the tracker resumes the task: it asks for the service's clock as every
+    // start does, and the first screenshot of the run follows.
+    const int clockChecks = requestCount(clock);
+    const int uploadsAtStart = int(m_standIn->uploads().size());
+    QVERIFY(launchTracker());
+    QVERIFY2(waitForRequest(clock, clockChecks, 30000), "the task did not resume");
+    QVERIFY2(waitFor(
+                 [&] {
+                     for (const ReceivedUpload& upload : uploadsSince(uploadsAtStart))
+                         if (upload.path == UploadChecks::cScreenshotPath)
+                             return true;
+                     return false;
+                 },
+                 15000),
+             "no screenshot after the task resumed");
+    QVERIFY2(waitFor([this] { return mainWindow().rect.width() >= cWideWidth; }, 10000),
+             "the timer screen did not come back");
+    screenshot(QStringLiteral("resumed"));
 }
+
 void TestRoad::step9_signOut()
 {
-    QSKIP("todo");
+    const QString token = m_standIn->token();
+    const QStringList lookup{QStringLiteral("lookup"), QStringLiteral("server"),
+                             QStringLiteral("CorvaneTimeTracker"), QStringLiteral("user"),
+                             QStringLiteral("AuthToken")};
+    // Signed in, the secret store holds the token: the lookup below finds what it looks for.
+    QCOMPARE(QString::fromUtf8(run(QStringLiteral("secret-tool"), lookup)).trimmed(), token);
+
+    Window main;
+    QVERIFY(openMenu(main));
+    screenshot(QStringLiteral("menu"));
+    click(main, 700, 371); // "Sign Out"
+    QVERIFY2(waitForMainSize(cSignIn), "no sign-in screen after signing out");
+    screenshot(QStringLiteral("signed-out"));
+
+    QVERIFY2(waitFor([&] { return run(QStringLiteral("secret-tool"), lookup).isEmpty(); }, 10000),
+             "the token is still in the secret store");
+    // Nor in any file under the home folder.
+    QDirIterator files(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QVERIFY2(!file.readAll().contains(token.toUtf8()),
+                 qPrintable(QStringLiteral("the token is in %1").arg(path)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRoad)
