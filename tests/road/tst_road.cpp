@@ -159,14 +159,15 @@ private slots:
 
 private:
     // Tools run while the stand-in keeps answering.
-    QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr);
+    QByteArray run(const QString& program, const QStringList& args);
     QByteArray xdotool(const QStringList& args) { return run(QStringLiteral("xdotool"), args); }
     QList<QString> visibleWindows();
     QRect geometry(const QString& id);
     bool isViewable(const QString& id);
     // The main window (titled with the product name), or an empty id.
     Window mainWindow();
-    // A visible window of the tracker other than the main one, of exactly that size.
+    // A visible window of the tracker other than the main one whose geometry matches.
+    Window otherWindow(const std::function<bool(const QRect&)>& matches);
     Window windowOfSize(const QSize& size);
     Window windowOfWidth(int width);
     bool waitForMainSize(const QSize& size, int timeoutMs = 15000);
@@ -211,16 +212,16 @@ private:
     bool m_feedKeyboard = false;
     bool m_feedMouse = false;
     qint64 m_mouseUntilMs = std::numeric_limits<qint64>::max();
+    // When the tracker last asked for the service's clock, on its own clock.
+    qint64 m_lastClockCheckMs = 0;
     int m_step = 0;
     bool m_failed = false;
-    int m_uploadsBeforeStep6 = 0;
     int m_newTaskId = 0;
 };
 
-QByteArray TestRoad::run(const QString& program, const QStringList& args, int* exitCode)
+QByteArray TestRoad::run(const QString& program, const QStringList& args)
 {
     QProcess process;
-    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(env);
@@ -235,8 +236,6 @@ QByteArray TestRoad::run(const QString& program, const QStringList& args, int* e
         process.kill();
         process.waitForFinished();
     }
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return process.readAllStandardOutput();
 }
 
@@ -289,14 +288,14 @@ Window TestRoad::mainWindow()
     return {id, geometry(id)};
 }
 
-Window TestRoad::windowOfWidth(int width)
+Window TestRoad::otherWindow(const std::function<bool(const QRect&)>& matches)
 {
     const Window main = mainWindow();
     for (const QString& id : visibleWindows()) {
         if (id == main.id)
             continue;
         const QRect rect = geometry(id);
-        if (rect.width() == width && isViewable(id))
+        if (matches(rect) && isViewable(id))
             return {id, rect};
     }
     return {};
@@ -304,15 +303,12 @@ Window TestRoad::windowOfWidth(int width)
 
 Window TestRoad::windowOfSize(const QSize& size)
 {
-    const Window main = mainWindow();
-    for (const QString& id : visibleWindows()) {
-        if (id == main.id)
-            continue;
-        const QRect rect = geometry(id);
-        if (rect.size() == size && isViewable(id))
-            return {id, rect};
-    }
-    return {};
+    return otherWindow([&](const QRect& rect) { return rect.size() == size; });
+}
+
+Window TestRoad::windowOfWidth(int width)
+{
+    return otherWindow([&](const QRect& rect) { return rect.width() == width; });
 }
 
 bool TestRoad::waitForMainSize(const QSize& size, int timeoutMs)
@@ -566,11 +562,12 @@ void TestRoad::initTestCase()
     // The service's time follows the tracker's clock, shifted or not.
     m_standIn->server().setHandler(
         cApi + QStringLiteral("screenmonitor/getCurrentTime"), [this](const TestRequest&) {
+            m_lastClockCheckMs = m_clock.nowMs();
             TestResponse response;
             response.headers = {{"Content-Type", "application/json"}};
             response.body = QJsonDocument(QJsonObject{{QStringLiteral("success"),
                                                        QJsonObject{{QStringLiteral("currentTime"),
-                                                                    m_clock.nowMs() / 1000}}}})
+                                                                    m_lastClockCheckMs / 1000}}}})
                                 .toJson(QJsonDocument::Compact);
             return response;
         });
@@ -830,8 +827,7 @@ void TestRoad::step5_tenMinuteMark()
     // the start falls in the last seconds before it: the interval then runs to the mark after,
     // a whole ten minutes and more, whatever ticks a busy machine may lose.
     QVERIFY(quitFromMenu());
-    const qint64 mark =
-        (QDateTime::currentMSecsSinceEpoch() + 120 * 1000) / cMarkMs * cMarkMs + cMarkMs;
+    qint64 mark = (QDateTime::currentMSecsSinceEpoch() + 120 * 1000) / cMarkMs * cMarkMs + cMarkMs;
     m_clock.startAt(mark - 70 * 1000);
     QVERIFY(launchTracker());
     QVERIFY2(waitFor([this] { return mainWindow().rect.width() >= cWideWidth; }, 30000),
@@ -845,19 +841,32 @@ void TestRoad::step5_tenMinuteMark()
     QVERIFY2(waitFor([&] { return rowsWithText(main) == 1; }, 10000),
              "the search did not find the new task");
 
-    const int uploadsBefore = int(m_standIn->uploads().size());
-    const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
-    const int clockChecks = requestCount(clock);
     // The start reaches the monitor within a second of the shifted clock; the first tick
-    // comes a second later, so the mark falls on the fourth or fifth tick.
-    QVERIFY2(waitFor([&] { return m_clock.nowMs() >= mark - 6000; }, 60000),
-             "the shifted clock did not reach the mark");
-    m_mouseUntilMs = mark + 300 * 1000;
-    feedInput(true, true);
-    click(main, 34, 435); // the row's start button
-    // Every start asks for the service's clock.
-    QVERIFY2(waitForRequest(clock, clockChecks), "the task did not start");
-    const qint64 startedMs = m_clock.nowMs();
+    // comes a second later, so the mark falls on the fourth or fifth tick. A start that a busy
+    // machine delays past the mark (or that comes too early) would make a shorter interval: the
+    // member stops and starts again before the next mark.
+    const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
+    int uploadsBefore = 0;
+    qint64 startedMs = 0;
+    for (int attempt = 0;; ++attempt) {
+        QVERIFY2(waitFor([&] { return m_clock.nowMs() >= mark - 6000; }, 80000),
+                 "the shifted clock did not reach the mark");
+        uploadsBefore = int(m_standIn->uploads().size());
+        const int clockChecks = requestCount(clock);
+        m_mouseUntilMs = mark + 300 * 1000;
+        feedInput(true, true);
+        click(main, 34, 435); // the row's start button
+        // Every start asks for the service's clock.
+        QVERIFY2(waitForRequest(clock, clockChecks), "the task did not start");
+        startedMs = m_lastClockCheckMs;
+        if (startedMs >= mark - 9000 && startedMs < mark - 500)
+            break;
+        QVERIFY2(attempt == 0, "the start missed the seconds before the mark twice");
+        qWarning() << "The start came" << (startedMs - mark) / 1000.0
+                   << "s from the mark; stopping and starting again before the next one";
+        click(main, 34, 435);
+        mark += cMarkMs;
+    }
     screenshot(QStringLiteral("task-started"));
 
     // The interval ends at the second mark: four screenshots before it, then the record.
