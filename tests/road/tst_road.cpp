@@ -81,8 +81,8 @@ public:
     }
     void write(const void* data, size_t size)
     {
-        if (m_fd >= 0) [[maybe_unused]]
-            const ssize_t written = ::write(m_fd, data, size);
+        const ssize_t written = m_fd >= 0 ? ::write(m_fd, data, size) : 0;
+        Q_UNUSED(written)
     }
 
 private:

@@ -218,10 +218,11 @@ void TestServer::read(Exchange* exchange)
     }
     if (response.corrupt) {
         exchange->socket->flush();
-        static const char noise[] = "\x17\x03\x03\x00\x08not a record";
+        // The header of an application-data record, then twelve bytes no key decrypts.
+        static const char noise[] = "\x17\x03\x03\x00\x0cnot a record";
         const qintptr fd = exchange->socket->socketDescriptor();
-        if (fd >= 0) [[maybe_unused]]
-            const ssize_t written = ::write(int(fd), noise, sizeof noise - 1);
+        const ssize_t written = fd >= 0 ? ::write(int(fd), noise, sizeof noise - 1) : 0;
+        Q_UNUSED(written)
         exchange->socket->abort();
         return;
     }
