@@ -336,7 +336,7 @@ TestResponse ServiceStandIn::login(const TestRequest& request)
                                {QStringLiteral("name"), m_userName},
                                {QStringLiteral("token"), m_token},
                                {QStringLiteral("publickey"), QString::fromUtf8(m_keys.publicPem)},
-                               {QStringLiteral("isQA"), false}});
+                               {QStringLiteral("isQA"), m_qualityAssurance}});
 }
 
 TestResponse ServiceStandIn::editTask(const QString& apiPath, const QJsonObject& body)
@@ -432,30 +432,36 @@ TestResponse ServiceStandIn::addComment(const QJsonObject& body)
 
 TestResponse ServiceStandIn::upload(const TestRequest& request, const QString& apiPath)
 {
-    ReceivedUpload received{apiPath, openEnvelope(request.body, m_keys.privatePem)};
+    ReceivedUpload received{apiPath, openEnvelope(request.body, m_keys.privatePem), {}};
+    if (received.envelope.ok)
+        received.answer = uploadAnswer(apiPath, received.envelope.body);
     m_uploads.append(received);
     emit uploadReceived(received);
     if (!received.envelope.ok)
         return json(QJsonObject{{QStringLiteral("error"), received.envelope.problem}}, 400);
+    return success(received.answer);
+}
 
-    const QJsonObject upload = QJsonDocument::fromJson(received.envelope.body).object();
+QJsonValue ServiceStandIn::uploadAnswer(const QString& apiPath, const QByteArray& body)
+{
+    const QJsonObject upload = QJsonDocument::fromJson(body).object();
     if (apiPath == QLatin1String("screenmonitor/add"))
-        return success(QJsonObject{
+        return QJsonObject{
             {QStringLiteral("timeTracking"), QStringLiteral("enable")},
             {QStringLiteral("task_id"), upload.value(QStringLiteral("task_id")).toInt()},
             {QStringLiteral("estimateTime"), QStringLiteral("3600")},
             {QStringLiteral("trackedTime"), 600},
-            {QStringLiteral("taskConsumedTime"), 600}});
+            {QStringLiteral("taskConsumedTime"), 600}};
     if (apiPath == QLatin1String("screenmonitor/saveScreenmonitorImage")) {
         const qint64 n = ++m_screenshotCounter;
         const QString base = m_server.url(QStringLiteral("/shots/")).toString();
-        return success(QJsonObject{
+        return QJsonObject{
             {QStringLiteral("screenshot_url"), base + QString::number(n) + QStringLiteral(".jpg")},
             {QStringLiteral("screenshot_thumbnail_url"),
              base + QString::number(n) + QStringLiteral("-thumb.jpg")},
-            {QStringLiteral("screenshot_time"), QDateTime::currentSecsSinceEpoch()}});
+            {QStringLiteral("screenshot_time"), QDateTime::currentSecsSinceEpoch()}};
     }
-    return success(true);
+    return true;
 }
 
 OpenedEnvelope ServiceStandIn::openEnvelope(const QByteArray& text, const QByteArray& privatePem)

@@ -27,6 +27,8 @@ struct ReceivedUpload
 {
     QString path;
     OpenedEnvelope envelope;
+    // What the stand-in answered in its "success" member; null when it refused the upload.
+    QJsonValue answer;
 };
 
 // A local stand-in of the service over HTTPS on 127.0.0.1: the REST paths the tracker uses,
@@ -50,6 +52,8 @@ public:
     QString password() const { return m_password; }
     QString token() const { return m_token; }
     int userId() const { return m_userId; }
+    // A member of the quality-assurance staff is asked at sign-in which server to use.
+    void setQualityAssurance(bool qa) { m_qualityAssurance = qa; }
     const TestPki::KeyPair& keys() const { return m_keys; }
 
     // The demo data set; tests may edit it.
@@ -70,6 +74,7 @@ private:
     TestResponse route(const TestRequest& request);
     TestResponse login(const TestRequest& request);
     TestResponse upload(const TestRequest& request, const QString& apiPath);
+    QJsonValue uploadAnswer(const QString& apiPath, const QByteArray& body);
     TestResponse editTask(const QString& apiPath, const QJsonObject& body);
     TestResponse addComment(const QJsonObject& body);
     QJsonObject newTask(int id, const QJsonObject& body) const;
@@ -84,6 +89,7 @@ private:
     QString m_password;
     QString m_token;
     int m_userId = 7;
+    bool m_qualityAssurance = false;
     int m_nextTaskId = 200;
     qint64 m_screenshotCounter = 0;
     QJsonArray m_tasks;

@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -211,6 +213,16 @@ void TestServer::read(Exchange* exchange)
     else
         response.status = 404;
     if (response.drop) {
+        exchange->socket->abort();
+        return;
+    }
+    if (response.corrupt) {
+        exchange->socket->flush();
+        // The header of an application-data record, then twelve bytes no key decrypts.
+        static const char noise[] = "\x17\x03\x03\x00\x0cnot a record";
+        const qintptr fd = exchange->socket->socketDescriptor();
+        const ssize_t written = fd >= 0 ? ::write(int(fd), noise, sizeof noise - 1) : 0;
+        Q_UNUSED(written)
         exchange->socket->abort();
         return;
     }

@@ -50,6 +50,10 @@ struct TestResponse
     QList<qsizetype> pauses;
     // Close the connection without answering at all.
     bool drop = false;
+    // Answer with bytes that are no TLS record, written past the encryption onto the bare
+    // connection, then close it: a link that breaks mid-stream, which a client reads as a
+    // network failure rather than as a closed connection. Only for HTTPS.
+    bool corrupt = false;
 
     static TestResponse redirect(const QUrl& target, int status = 302);
 };
