@@ -424,8 +424,10 @@ void Models::onUpdateProjectModel(const QList<QJsonObject>& listProjects)
 
 void Models::onUpdateClientsModel(const QList<QJsonObject>& listClients)
 {
-    // The client picker takes the new clients with the next task list.
+    // The client picker is rebuilt at once: at a first sign-in the task list often comes before
+    // the clients, and waiting for the next task list left the picker empty for ten minutes.
     m_clientsModel.updateModel(listClients);
+    m_filterTasksByClientsModel.updateModel(m_taskModel.allObjects(), listClients);
     SaveData(listClients, cFileClients);
 }
 

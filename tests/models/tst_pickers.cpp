@@ -65,7 +65,7 @@ private slots:
     void resets_data();
     void resets();
     void narrowingSurvivesNewLists();
-    void newClientsWaitForTheNextTaskList();
+    void newClientsShowAtOnce();
 };
 
 void TestPickers::init()
@@ -232,19 +232,23 @@ void TestPickers::narrowingSurvivesNewLists()
     QCOMPARE(ids(models.projectModel()), QList<int>({5}));
 }
 
-void TestPickers::newClientsWaitForTheNextTaskList()
+void TestPickers::newClientsShowAtOnce()
 {
+    // A first sign-in: the task list comes before any client is known, and the picker can
+    // name none of them.
     Models models;
-    fill(models);
-    const QList<QJsonObject> renamed =
-        records(R"([{"id": 20, "name": "Acme Ltd"}, {"id": 21, "name": "Globex"}])");
-
-    models.onUpdateClientsModel(renamed);
-    QCOMPARE(names(models.filterTasksByClientsModel()), QStringList({"Globex", "ACME"}));
-    QCOMPARE(names(models.clientsModel()), QStringList({"Acme Ltd", "Globex"}));
-
+    models.onUpdateProjectModel(records(cProjects));
     models.onUpdateTaskModel(records(cTasks));
+    QCOMPARE(names(models.filterTasksByClientsModel()), QStringList());
+
+    // The clients arrive: the picker lists those the tasks name, without waiting for the next
+    // task list; a later renaming shows at once too.
+    models.onUpdateClientsModel(records(cClients));
+    QCOMPARE(names(models.filterTasksByClientsModel()), QStringList({"Globex", "ACME"}));
+    models.onUpdateClientsModel(
+        records(R"([{"id": 20, "name": "Acme Ltd"}, {"id": 21, "name": "Globex"}])"));
     QCOMPARE(names(models.filterTasksByClientsModel()), QStringList({"Globex", "Acme Ltd"}));
+    QCOMPARE(names(models.clientsModel()), QStringList({"Acme Ltd", "Globex"}));
 }
 
 QTEST_GUILESS_MAIN(TestPickers)
