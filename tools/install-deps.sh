@@ -15,4 +15,4 @@ apt-get install -y --no-install-recommends \
     qtkeychain-qt6-dev libopencv-dev libturbojpeg0-dev libx11-dev libxext-dev libssl-dev \
     libbenchmark-dev fonts-inter fonts-open-sans \
     dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth libgl1-mesa-dri \
-    openbox trayer xdotool x11-utils imagemagick
+    openbox trayer xdotool x11-utils imagemagick libfaketime faketime
