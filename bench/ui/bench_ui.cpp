@@ -2,7 +2,7 @@
 // Every figure needs a fresh process, which a benchmark loop cannot give, so this program
 // measures runs itself and prints the median with the range:
 //
-//   bench_ui [--runs N] [--tasks N] <tracker executable>
+//   bench_ui [--runs N] [--tasks N] [--warm] <tracker executable>
 //
 // For each Qt Quick backend (software, then the default one), each run:
 //  - first frame: this program again, as a child that builds what the tracker's main() builds and
@@ -11,7 +11,8 @@
 //  - the tracker: the real executable, from just before its exec to its main window being mapped,
 //    and its resident memory (current and peak) once the first screen after the splash is up.
 // Each process starts in a fresh home whose saved task list holds --tasks tasks, so the task
-// models hold them from the start.
+// models hold them from the start. That is a first start, which compiles every QML document;
+// with --warm an unmeasured start in the same home goes first and leaves the QML disk cache.
 #include "core/appstart.h"
 #include "core/base.h"
 #include "core/logger.h"
@@ -88,11 +89,10 @@ struct FirstFrame
     double rssMiB = 0;
 };
 
-std::optional<FirstFrame> measureFirstFrame(const std::string& self,
-                                            const QList<QJsonObject>& tasks)
+std::optional<FirstFrame> firstFrameIn(const FreshHome& home, const std::string& self)
 {
-    FreshHome home(tasks);
     const QString resultPath = home.path() + QStringLiteral("/result");
+    QFile::remove(resultPath);
     const qint64 start = monotonicNs();
     const pid_t pid = spawnIn(home.path(), {self, "--first-frame-child", std::to_string(start),
                                             resultPath.toStdString()});
@@ -109,6 +109,17 @@ std::optional<FirstFrame> measureFirstFrame(const std::string& self,
     return FirstFrame{fields.at(0).toLongLong() / 1e6, fields.at(1).toLongLong() / 1024.0};
 }
 
+// A warm start follows an unmeasured one in the same home, whose QML disk cache then holds the
+// compiled documents, as on every start after the first.
+std::optional<FirstFrame> measureFirstFrame(const std::string& self,
+                                            const QList<QJsonObject>& tasks, bool warm)
+{
+    FreshHome home(tasks);
+    if (warm)
+        firstFrameIn(home, self);
+    return firstFrameIn(home, self);
+}
+
 struct Running
 {
     double mappedMs = 0;
@@ -116,9 +127,8 @@ struct Running
     double peakMiB = 0;
 };
 
-std::optional<Running> measureTracker(const std::string& tracker, const QList<QJsonObject>& tasks)
+std::optional<Running> trackerIn(const FreshHome& home, const std::string& tracker)
 {
-    FreshHome home(tasks);
     MapWatcher watcher;
     const qint64 start = monotonicNs();
     const pid_t pid = spawnIn(home.path(), {tracker});
@@ -140,9 +150,18 @@ std::optional<Running> measureTracker(const std::string& tracker, const QList<QJ
     return running;
 }
 
+std::optional<Running> measureTracker(const std::string& tracker, const QList<QJsonObject>& tasks,
+                                      bool warm)
+{
+    FreshHome home(tasks);
+    if (warm)
+        trackerIn(home, tracker);
+    return trackerIn(home, tracker);
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_ui [--runs N] [--tasks N] <tracker executable>\n");
+    std::fprintf(stderr, "usage: bench_ui [--runs N] [--tasks N] [--warm] <tracker executable>\n");
     return 2;
 }
 
@@ -155,11 +174,14 @@ int main(int argc, char** argv)
 
     int runs = 5;
     int taskCount = 1000;
+    bool warm = false;
     std::string tracker;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--runs" || arg == "--tasks") && i + 1 < argc)
             (arg == "--runs" ? runs : taskCount) = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--warm")
+            warm = true;
         else if (arg.rfind("--", 0) == 0)
             return usage();
         else
@@ -180,8 +202,8 @@ int main(int argc, char** argv)
     qputenv("XDG_SESSION_TYPE", "x11");
     const QList<QJsonObject> tasks = BenchData::typicalTasks(taskCount);
 
-    std::printf("%d runs each, %d saved tasks, Xvfb 1920x1080, no window manager\n", runs,
-                taskCount);
+    std::printf("%d runs each, %d saved tasks, %s starts, Xvfb 1920x1080, no window manager\n",
+                runs, taskCount, warm ? "warm" : "first");
     std::printf("| backend | first frame, ms | RSS at first frame, MiB | tracker mapped, ms | "
                 "tracker RSS, MiB | tracker peak RSS, MiB |\n|---|---|---|---|---|---|\n");
     for (const char* backend : {"software", ""}) {
@@ -191,11 +213,11 @@ int main(int argc, char** argv)
             qunsetenv("QT_QUICK_BACKEND");
         std::vector<double> frame, frameRss, mapped, rss, peak;
         for (int run = 0; run < runs; ++run) {
-            if (const auto f = measureFirstFrame(self, tasks)) {
+            if (const auto f = measureFirstFrame(self, tasks, warm)) {
                 frame.push_back(f->ms);
                 frameRss.push_back(f->rssMiB);
             }
-            if (const auto r = measureTracker(tracker, tasks)) {
+            if (const auto r = measureTracker(tracker, tasks, warm)) {
                 mapped.push_back(r->mappedMs);
                 rss.push_back(r->rssMiB);
                 peak.push_back(r->peakMiB);
