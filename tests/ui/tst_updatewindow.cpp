@@ -189,7 +189,7 @@ void TestUpdateWindow::checkWithoutUpdate()
     QTRY_VERIFY(m_window->isVisible());
     QCOMPARE(state(), QStringLiteral("CHECKING"));
     QVERIFY(item(QStringLiteral("loadingIcon"))->isVisible());
-    QVERIFY(spinning());
+    QTRY_VERIFY(spinning());
     QCOMPARE(label(QStringLiteral("title")), QStringLiteral("Checking for updates..."));
     m_host->grab(m_window, QStringLiteral("update-checking"));
 
