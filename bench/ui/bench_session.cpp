@@ -310,11 +310,13 @@ struct RunResult
 class SessionBench
 {
 public:
-    SessionBench(const Options& options, ServiceStandIn& standIn, const QString& caFile)
+    SessionBench(const Options& options, ServiceStandIn& standIn, const QJsonArray& tasks)
         : m_options(options)
         , m_standIn(standIn)
-        , m_caFile(caFile)
+        , m_tasks(tasks)
     {
+        for (const QJsonValue& task : tasks)
+            m_savedTasks.append(task.toObject());
         QObject::connect(
             &m_standIn, &ServiceStandIn::uploadReceived, [this](const ReceivedUpload& upload) {
                 m_uploads.push_back({upload.path, monotonicNs(),
@@ -542,19 +544,9 @@ private:
                            m_options.shots + QLatin1Char('/') + name + QStringLiteral(".png")});
     }
 
-public:
-    void setTasks(const QJsonArray& tasks)
-    {
-        m_tasks = tasks;
-        m_savedTasks.clear();
-        for (const QJsonValue& task : tasks)
-            m_savedTasks.append(task.toObject());
-    }
-
 private:
     const Options& m_options;
     ServiceStandIn& m_standIn;
-    QString m_caFile;
     QJsonArray m_tasks;
     QList<QJsonObject> m_savedTasks;
     ShiftedClock m_clock;
@@ -642,8 +634,7 @@ int main(int argc, char** argv)
     }
     standIn.tasks() = tasks;
 
-    SessionBench bench(options, standIn, caFile);
-    bench.setTasks(tasks);
+    SessionBench bench(options, standIn, tasks);
 
     std::printf("backend %s, %d tasks, clock x%d, Xvfb 1920x1080, no window manager\n\n",
                 qPrintable(options.backend), options.tasks, options.rate);
