@@ -16,13 +16,14 @@
 #include <functional>
 #include <linux/input.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int cKeyboardEventBits = 0x120013;
 constexpr int cTouchpadEventBits = 0xb;
-// How long a stopped reader may linger on a silent device.
+// How long a stopped reader may linger on a silent device when it has no eventfd to be woken by.
 constexpr int cReadWaitMs = 100;
 
 struct Paths
@@ -158,20 +159,34 @@ InputEventController::InputEventController(const QString& path, InputEventType t
     : m_path(path)
     , m_type(type)
     , m_target(target)
+    , m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     m_thread = std::thread([this] { onProcess(); });
 }
 
 InputEventController::~InputEventController()
 {
-    m_run = false;
+    onStop();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 void InputEventController::onStop()
 {
     m_run = false;
+    wake();
+}
+
+void InputEventController::wake()
+{
+    if (m_wakeFd < 0)
+        return;
+    const uint64_t one = 1;
+    // A full counter already wakes the reader, so a failed write changes nothing.
+    if (::write(m_wakeFd, &one, sizeof one) < 0)
+        return;
 }
 
 void InputEventController::onProcess()
@@ -182,9 +197,11 @@ void InputEventController::onProcess()
     });
     if (fd >= 0) {
         while (m_run) {
-            pollfd waiter{fd, POLLIN, 0};
-            const int ready = retryOnInterrupt([&] { return ::poll(&waiter, 1, cReadWaitMs); });
-            if (ready < 0)
+            pollfd waiters[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+            const bool wakeable = m_wakeFd >= 0;
+            const int ready = retryOnInterrupt(
+                [&] { return ::poll(waiters, wakeable ? 2 : 1, wakeable ? -1 : cReadWaitMs); });
+            if (ready < 0 || waiters[1].revents != 0)
                 break;
             if (ready == 0)
                 continue;

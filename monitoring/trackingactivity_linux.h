@@ -26,7 +26,8 @@ void set(const QString& devicesList, const QString& deviceFolder);
 QString GetInputEventIndex(const QList<QString>& blocks, int evBits);
 
 // Reads one input device in a thread of its own and marks the seconds with input. The owner
-// stops it with onStop(); the destructor stops it too and waits for the thread.
+// stops it with onStop(); the destructor stops it too and waits for the thread. A silent device
+// costs no wake-ups: the thread sleeps until input comes or the stop wakes it.
 class InputEventController : public QObject
 {
     Q_OBJECT
@@ -45,10 +46,14 @@ signals:
 
 private:
     void onProcess();
+    void wake();
 
     QString m_path;
     InputEventType m_type;
     TrackingActivity* m_target;
+    // An eventfd the stop writes to; -1 when none could be made, and the reader then looks at
+    // the stop flag between bounded waits instead.
+    int m_wakeFd = -1;
     std::atomic_bool m_run{true};
     std::atomic_bool m_finished{false};
     std::thread m_thread;

@@ -20,60 +20,34 @@
 #include "core/resourceonlynetwork.h"
 #include "models/models.h"
 #include "monitoring/x11testserver.h"
+#include "support/benchprocess.h"
 #include "support/typicaltasks.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-qint64 monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
+using namespace BenchProcess;
 
 double toMs(qint64 ns)
 {
     return ns / 1e6;
 }
-
-// A fresh home, so that the lists the models save and restore are this program's own.
-class FreshHome
-{
-public:
-    FreshHome()
-    {
-        const QString home = m_dir.path();
-        for (const char* sub : {"/.local/share", "/.config", "/.cache"})
-            QDir().mkpath(home + QLatin1String(sub));
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-        qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 QObject* findNamed(QQuickItem* item, const QString& name)
 {
@@ -142,17 +116,6 @@ Stats statsOf(std::vector<double> values)
     s.min = values.front();
     s.over16 = size_t(std::count_if(values.begin(), values.end(), [](double v) { return v > 16; }));
     return s;
-}
-
-QString medianRange(const std::vector<double>& values)
-{
-    if (values.empty())
-        return QStringLiteral("failed");
-    const Stats s = statsOf(values);
-    return QStringLiteral("%1 [%2-%3]")
-        .arg(s.median, 0, 'f', 1)
-        .arg(s.min, 0, 'f', 1)
-        .arg(s.max, 0, 'f', 1);
 }
 
 // The timer screen of the real main window, with its task list.

@@ -2,7 +2,7 @@
 // Every figure needs a fresh process, which a benchmark loop cannot give, so this program
 // measures runs itself and prints the median with the range:
 //
-//   bench_ui [--runs N] [--tasks N] <tracker executable>
+//   bench_ui [--runs N] [--tasks N] [--warm] <tracker executable>
 //
 // For each Qt Quick backend (software, then the default one), each run:
 //  - first frame: this program again, as a child that builds what the tracker's main() builds and
@@ -11,18 +11,19 @@
 //  - the tracker: the real executable, from just before its exec to its main window being mapped,
 //    and its resident memory (current and peak) once the first screen after the splash is up.
 // Each process starts in a fresh home whose saved task list holds --tasks tasks, so the task
-// models hold them from the start.
+// models hold them from the start. That is a first start, which compiles every QML document;
+// with --warm an unmeasured start in the same home goes first and leaves the QML disk cache.
 #include "core/appstart.h"
 #include "core/base.h"
 #include "core/logger.h"
 #include "core/metatypes.h"
 #include "core/resourceonlynetwork.h"
-#include "models/savedlists.h"
 #include "monitoring/x11testserver.h"
+#include "support/benchprocess.h"
+#include "support/mapwatcher.h"
 #include "support/typicaltasks.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -30,41 +31,17 @@
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QUrl>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-qint64 monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 when unreadable.
-qint64 statusKiB(pid_t pid, const char* field)
-{
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
+using namespace BenchProcess;
 
 // The child: the tracker's own start-up, timed to the first frame of the main window.
 int runFirstFrameChild(int argc, char** argv, qint64 startNs, const QString& resultPath)
@@ -106,58 +83,16 @@ int runFirstFrameChild(int argc, char** argv, qint64 startNs, const QString& res
     return app.exec();
 }
 
-// A fresh home with the saved task list, for one process.
-class SeededHome
-{
-public:
-    explicit SeededHome(const QList<QJsonObject>& tasks)
-    {
-        const QString home = m_dir.path();
-        QDir().mkpath(home + QStringLiteral("/.local/share"));
-        QDir().mkpath(home + QStringLiteral("/.config"));
-        QDir().mkpath(home + QStringLiteral("/.cache"));
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-        qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
-        if (!tasks.isEmpty())
-            SaveData(tasks, QStringLiteral("data_tasks"));
-    }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// Starts argv in folder, with this process's environment; 0 on failure.
-pid_t spawnIn(const QString& folder, std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const QByteArray dir = folder.toLocal8Bit();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.constData()) != 0)
-            _exit(127);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid < 0 ? 0 : pid;
-}
-
 struct FirstFrame
 {
     double ms = 0;
     double rssMiB = 0;
 };
 
-std::optional<FirstFrame> measureFirstFrame(const std::string& self,
-                                            const QList<QJsonObject>& tasks)
+std::optional<FirstFrame> firstFrameIn(const FreshHome& home, const std::string& self)
 {
-    SeededHome home(tasks);
     const QString resultPath = home.path() + QStringLiteral("/result");
+    QFile::remove(resultPath);
     const qint64 start = monotonicNs();
     const pid_t pid = spawnIn(home.path(), {self, "--first-frame-child", std::to_string(start),
                                             resultPath.toStdString()});
@@ -174,62 +109,16 @@ std::optional<FirstFrame> measureFirstFrame(const std::string& self,
     return FirstFrame{fields.at(0).toLongLong() / 1e6, fields.at(1).toLongLong() / 1024.0};
 }
 
-// Watches the X server for the windows a process maps.
-class MapWatcher
+// A warm start follows an unmeasured one in the same home, whose QML disk cache then holds the
+// compiled documents, as on every start after the first.
+std::optional<FirstFrame> measureFirstFrame(const std::string& self,
+                                            const QList<QJsonObject>& tasks, bool warm)
 {
-public:
-    MapWatcher()
-    {
-        m_connection = xcb_connect(nullptr, nullptr);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, 11, "_NET_WM_PID"), nullptr);
-        m_pidAtom = reply ? reply->atom : 0;
-        free(reply);
-        xcb_flush(m_connection);
-    }
-    ~MapWatcher() { xcb_disconnect(m_connection); }
-    MapWatcher(const MapWatcher&) = delete;
-    MapWatcher& operator=(const MapWatcher&) = delete;
-
-    // Waits for a window of pid to be mapped; the moment it was seen, or nothing on timeout.
-    std::optional<qint64> nextMap(pid_t pid, int timeoutMs)
-    {
-        const qint64 deadline = monotonicNs() + qint64(timeoutMs) * 1000000;
-        while (monotonicNs() < deadline) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-                const bool map = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-                const xcb_window_t window =
-                    map ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : 0;
-                free(event);
-                if (map && windowPid(window) == uint32_t(pid))
-                    return monotonicNs();
-            }
-            pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-            poll(&fd, 1, 10);
-        }
-        return std::nullopt;
-    }
-
-private:
-    uint32_t windowPid(xcb_window_t window)
-    {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        uint32_t pid = 0;
-        if (reply && xcb_get_property_value_length(reply) == 4)
-            pid = *static_cast<uint32_t*>(xcb_get_property_value(reply));
-        free(reply);
-        return pid;
-    }
-
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = 0;
-    xcb_atom_t m_pidAtom = 0;
-};
+    FreshHome home(tasks);
+    if (warm)
+        firstFrameIn(home, self);
+    return firstFrameIn(home, self);
+}
 
 struct Running
 {
@@ -238,9 +127,8 @@ struct Running
     double peakMiB = 0;
 };
 
-std::optional<Running> measureTracker(const std::string& tracker, const QList<QJsonObject>& tasks)
+std::optional<Running> trackerIn(const FreshHome& home, const std::string& tracker)
 {
-    SeededHome home(tasks);
     MapWatcher watcher;
     const qint64 start = monotonicNs();
     const pid_t pid = spawnIn(home.path(), {tracker});
@@ -262,20 +150,18 @@ std::optional<Running> measureTracker(const std::string& tracker, const QList<QJ
     return running;
 }
 
-QString summary(std::vector<double> values)
+std::optional<Running> measureTracker(const std::string& tracker, const QList<QJsonObject>& tasks,
+                                      bool warm)
 {
-    if (values.empty())
-        return QStringLiteral("failed");
-    std::sort(values.begin(), values.end());
-    return QStringLiteral("%1 [%2-%3]")
-        .arg(values[values.size() / 2], 0, 'f', 1)
-        .arg(values.front(), 0, 'f', 1)
-        .arg(values.back(), 0, 'f', 1);
+    FreshHome home(tasks);
+    if (warm)
+        trackerIn(home, tracker);
+    return trackerIn(home, tracker);
 }
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_ui [--runs N] [--tasks N] <tracker executable>\n");
+    std::fprintf(stderr, "usage: bench_ui [--runs N] [--tasks N] [--warm] <tracker executable>\n");
     return 2;
 }
 
@@ -288,11 +174,14 @@ int main(int argc, char** argv)
 
     int runs = 5;
     int taskCount = 1000;
+    bool warm = false;
     std::string tracker;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--runs" || arg == "--tasks") && i + 1 < argc)
             (arg == "--runs" ? runs : taskCount) = std::max(0, std::atoi(argv[++i]));
+        else if (arg == "--warm")
+            warm = true;
         else if (arg.rfind("--", 0) == 0)
             return usage();
         else
@@ -313,8 +202,8 @@ int main(int argc, char** argv)
     qputenv("XDG_SESSION_TYPE", "x11");
     const QList<QJsonObject> tasks = BenchData::typicalTasks(taskCount);
 
-    std::printf("%d runs each, %d saved tasks, Xvfb 1920x1080, no window manager\n", runs,
-                taskCount);
+    std::printf("%d runs each, %d saved tasks, %s starts, Xvfb 1920x1080, no window manager\n",
+                runs, taskCount, warm ? "warm" : "first");
     std::printf("| backend | first frame, ms | RSS at first frame, MiB | tracker mapped, ms | "
                 "tracker RSS, MiB | tracker peak RSS, MiB |\n|---|---|---|---|---|---|\n");
     for (const char* backend : {"software", ""}) {
@@ -324,20 +213,20 @@ int main(int argc, char** argv)
             qunsetenv("QT_QUICK_BACKEND");
         std::vector<double> frame, frameRss, mapped, rss, peak;
         for (int run = 0; run < runs; ++run) {
-            if (const auto f = measureFirstFrame(self, tasks)) {
+            if (const auto f = measureFirstFrame(self, tasks, warm)) {
                 frame.push_back(f->ms);
                 frameRss.push_back(f->rssMiB);
             }
-            if (const auto r = measureTracker(tracker, tasks)) {
+            if (const auto r = measureTracker(tracker, tasks, warm)) {
                 mapped.push_back(r->mappedMs);
                 rss.push_back(r->rssMiB);
                 peak.push_back(r->peakMiB);
             }
         }
         std::printf("| %s | %s | %s | %s | %s | %s |\n", *backend ? backend : "default",
-                    qPrintable(summary(frame)), qPrintable(summary(frameRss)),
-                    qPrintable(summary(mapped)), qPrintable(summary(rss)),
-                    qPrintable(summary(peak)));
+                    qPrintable(medianRange(frame)), qPrintable(medianRange(frameRss)),
+                    qPrintable(medianRange(mapped)), qPrintable(medianRange(rss)),
+                    qPrintable(medianRange(peak)));
         std::fflush(stdout);
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "monitoring/trackingactivity_linux.h"
 #include "monitortestclock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,25 @@ const char cTouchpadBlock[] = "I: Bus=0018 Vendor=06cb Product=7e7e\n"
                               "H: Handlers=mouse0 event7\n"
                               "B: EV=b\n";
 
+// The threads of this process.
+QStringList threadIds()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// How often a thread of this process has gone to sleep and been woken; -1 once it has ended.
+int wakeups(const QString& threadId)
+{
+    QFile status(QStringLiteral("/proc/self/task/%1/status").arg(threadId));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toInt();
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestInputDevices : public QObject
@@ -29,6 +49,7 @@ private slots:
     void deviceChoice();
     void readersCountFedInput();
     void failedDeviceEndsItsReader();
+    void silentDevicesCostNoWakeups();
     void noDeviceListStartsNoReader_data();
     void noDeviceListStartsNoReader();
 };
@@ -153,6 +174,53 @@ void TestInputDevices::failedDeviceEndsItsReader()
     keyboard.event(EV_KEY);
     QTRY_COMPARE(activity.inputCounts().keyboard, 1);
     // The destructor stops and joins the reader that is still running.
+}
+
+// A tracker runs all day: readers of silent devices sleep until input comes or the stop, rather
+// than waking to look at the stop flag.
+void TestInputDevices::silentDevicesCostNoWakeups()
+{
+    TestClock clock(cStart);
+    QTemporaryDir folder;
+    QFile list(folder.filePath("devices"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(cKeyboardBlock);
+    list.close();
+    InputDevicePaths::set(list.fileName(), folder.path());
+    FakeDevice keyboard(folder.filePath("event3"));
+    FakeDevice mice(folder.filePath("mice"));
+
+    const QStringList before = threadIds();
+    TrackingActivity activity;
+    activity.startTracking();
+    QTRY_COMPARE(activity.runningReaders(), 2);
+    // The readers are the threads that are new and still running.
+    QStringList readers;
+    for (const QString& id : threadIds()) {
+        if (!before.contains(id) && wakeups(id) >= 0)
+            readers.append(id);
+    }
+    QCOMPARE(readers.size(), 2);
+    // Once each reader has read a first event, it is asleep on its device.
+    keyboard.event(EV_KEY);
+    mice.bytes("m");
+    QTRY_COMPARE(activity.inputCounts().mouse, 1);
+    QTRY_COMPARE(activity.inputCounts().keyboard, 1);
+    QTest::qWait(50);
+    QList<int> start;
+    for (const QString& id : readers)
+        start.append(wakeups(id));
+
+    QTest::qWait(600);
+    for (int i = 0; i < readers.size(); ++i)
+        QVERIFY2(wakeups(readers.at(i)) - start.at(i) <= 1,
+                 qPrintable(QStringLiteral("reader %1 woke %2 times")
+                                .arg(readers.at(i))
+                                .arg(wakeups(readers.at(i)) - start.at(i))));
+
+    // The stop still ends them at once.
+    activity.stopTracking();
+    QTRY_COMPARE_WITH_TIMEOUT(activity.runningReaders(), 0, 50);
 }
 
 void TestInputDevices::noDeviceListStartsNoReader_data()

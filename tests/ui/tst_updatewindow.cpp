@@ -74,6 +74,12 @@ private:
     QString state() const { return m_window->property("currentState").toString(); }
     QQuickItem* item(const QString& name) const { return m_window->findChild<QQuickItem*>(name); }
     QString label(const QString& name) const { return item(name)->property("text").toString(); }
+    bool spinning() const
+    {
+        return m_window->findChild<QObject*>(QStringLiteral("loadingSpin"))
+            ->property("running")
+            .toBool();
+    }
     void click(const QString& objectName);
 
     TestPki::KeyPair m_key;
@@ -98,8 +104,7 @@ void TestUpdateWindow::initTestCase()
 void TestUpdateWindow::init()
 {
     // Icons that the shared artwork does not provide yet are let through; nothing else is.
-    QTest::failOnWarning(
-        QRegularExpression(QStringLiteral("qrc:/")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
     for (const QString& name : downloadedFiles())
         QFile::remove(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) +
                       QLatin1Char('/') + name);
@@ -171,6 +176,11 @@ void TestUpdateWindow::offerUpdate()
 
 void TestUpdateWindow::checkWithoutUpdate()
 {
+    // The hidden window waits in the checking state, but its spinner does not turn.
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(state(), QStringLiteral("CHECKING"));
+    QVERIFY(!spinning());
+
     // The answer is held back, so the check can be seen under way.
     TestResponse held = reply(R"({"success":{"url":""}})");
     held.pauses = {1};
@@ -179,6 +189,7 @@ void TestUpdateWindow::checkWithoutUpdate()
     QTRY_VERIFY(m_window->isVisible());
     QCOMPARE(state(), QStringLiteral("CHECKING"));
     QVERIFY(item(QStringLiteral("loadingIcon"))->isVisible());
+    QTRY_VERIFY(spinning());
     QCOMPARE(label(QStringLiteral("title")), QStringLiteral("Checking for updates..."));
     m_host->grab(m_window, QStringLiteral("update-checking"));
 
@@ -189,6 +200,7 @@ void TestUpdateWindow::checkWithoutUpdate()
     QCOMPARE(label(QStringLiteral("title")), QStringLiteral("You have the latest version!"));
     QVERIFY(item(QStringLiteral("result"))->isVisible());
     QVERIFY(!item(QStringLiteral("loadingIcon"))->isVisible());
+    QTRY_VERIFY(!spinning());
     m_host->grab(m_window, QStringLiteral("update-latest"));
 
     // Every hiding goes back to the check.
@@ -197,6 +209,7 @@ void TestUpdateWindow::checkWithoutUpdate()
                       dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2)).toPoint());
     QVERIFY(!m_window->isVisible());
     QCOMPARE(state(), QStringLiteral("CHECKING"));
+    QTRY_VERIFY(!spinning());
 }
 
 void TestUpdateWindow::downloadCancelledAndAgain()

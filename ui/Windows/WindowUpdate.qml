@@ -158,13 +158,17 @@ ComponentWindowFrame {
             source: "qrc:/icons/timer/updates.svg"
 
             RotationAnimation on rotation {
+                id: loadingSpin
+                objectName: "loadingSpin"
                 from: 360
                 to: 0
                 duration: 1000
                 loops: Animation.Infinite
                 direction: RotationAnimation.Counterclockwise
                 alwaysRunToEnd: true
-                running: loadingIcon.visible
+                // The icon stays visible in the hidden window: a spin left running there would
+                // wake the process for every animation frame as long as it runs.
+                running: loadingIcon.visible && root.visible
             }
         }
 
