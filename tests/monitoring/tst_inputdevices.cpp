@@ -38,6 +38,16 @@ int wakeups(const QString& threadId)
     return -1;
 }
 
+// Points the readers at a device list of the given blocks in folder.
+void listDevices(const QTemporaryDir& folder, const QByteArray& blocks)
+{
+    QFile list(folder.filePath("devices"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(blocks);
+    list.close();
+    InputDevicePaths::set(list.fileName(), folder.path());
+}
+
 } // namespace
 
 class TestInputDevices : public QObject
@@ -99,11 +109,7 @@ void TestInputDevices::readersCountFedInput()
     TestClock clock(cStart);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    QFile list(folder.filePath("devices"));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(QByteArray(cKeyboardBlock) + "\n" + cTouchpadBlock);
-    list.close();
-    InputDevicePaths::set(list.fileName(), folder.path());
+    listDevices(folder, QByteArray(cKeyboardBlock) + "\n" + cTouchpadBlock);
     FakeDevice keyboard(folder.filePath("event3"));
     FakeDevice mice(folder.filePath("mice"));
     FakeDevice touchpad(folder.filePath("event7"));
@@ -154,11 +160,7 @@ void TestInputDevices::failedDeviceEndsItsReader()
 {
     TestClock clock(cStart);
     QTemporaryDir folder;
-    QFile list(folder.filePath("devices"));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(cKeyboardBlock);
-    list.close();
-    InputDevicePaths::set(list.fileName(), folder.path());
+    listDevices(folder, cKeyboardBlock);
     FakeDevice keyboard(folder.filePath("event3"));
     FakeDevice mice(folder.filePath("mice"));
 
@@ -182,11 +184,7 @@ void TestInputDevices::silentDevicesCostNoWakeups()
 {
     TestClock clock(cStart);
     QTemporaryDir folder;
-    QFile list(folder.filePath("devices"));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(cKeyboardBlock);
-    list.close();
-    InputDevicePaths::set(list.fileName(), folder.path());
+    listDevices(folder, cKeyboardBlock);
     FakeDevice keyboard(folder.filePath("event3"));
     FakeDevice mice(folder.filePath("mice"));
 
