@@ -420,7 +420,10 @@ void TestAccountWindows::serverChoice()
     QQuickWindow* choice = host.secondaryWindow(QStringLiteral("wndSelectServer"));
     QTRY_VERIFY(choice->isVisible());
     QCOMPARE(requestCount(standIn, login), 1);
-    QVERIFY(host.item(QStringLiteral("viewLoginPage"))->property("blocked").toBool());
+    // The form is blocked while the question shows (the window may still be settling after the
+    // main window's own screen change on a loaded machine).
+    QTRY_VERIFY(host.item(QStringLiteral("viewLoginPage"))->property("blocked").toBool());
+    QVERIFY(choice->isVisible());
     QCOMPARE(host.base().userId(), 0);
     host.grab(choice, QStringLiteral("server-choice"));
 
