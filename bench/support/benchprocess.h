@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/savedlists.h"
+#include "monitoring/x11testserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <sys/types.h>
@@ -107,6 +109,19 @@ inline QString medianRange(std::vector<double> values, int decimals = 1)
         .arg(values[values.size() / 2], 0, 'f', decimals)
         .arg(values.front(), 0, 'f', decimals)
         .arg(values.back(), 0, 'f', decimals);
+}
+
+// A private 1920x1080 Xvfb screen, no window manager, that the Qt of this process and of its
+// children draws on as on an X11 session; false, said on stderr, when the server did not start.
+inline bool startDesktop(Xvfb& xvfb)
+{
+    if (!xvfb.start({QSize(1920, 1080)})) {
+        std::fprintf(stderr, "Xvfb could not be started\n");
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("XDG_SESSION_TYPE", "x11");
+    return true;
 }
 
 } // namespace BenchProcess

@@ -604,12 +604,8 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     Xvfb xvfb;
-    if (!xvfb.start({QSize(1920, 1080)})) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
+    if (!BenchProcess::startDesktop(xvfb))
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("XDG_SESSION_TYPE", "x11");
     if (options.backend == QLatin1String("default"))
         qunsetenv("QT_QUICK_BACKEND");
     else

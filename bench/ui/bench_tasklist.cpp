@@ -258,12 +258,8 @@ int main(int argc, char** argv)
 
     FreshHome home;
     Xvfb xvfb;
-    if (!xvfb.start({QSize(1920, 1080)})) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
+    if (!BenchProcess::startDesktop(xvfb))
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("XDG_SESSION_TYPE", "x11");
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");

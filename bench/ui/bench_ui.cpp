@@ -194,12 +194,8 @@ int main(int argc, char** argv)
         QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toStdString();
 
     Xvfb xvfb;
-    if (!xvfb.start({QSize(1920, 1080)})) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
+    if (!BenchProcess::startDesktop(xvfb))
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("XDG_SESSION_TYPE", "x11");
     const QList<QJsonObject> tasks = BenchData::typicalTasks(taskCount);
 
     std::printf("%d runs each, %d saved tasks, %s starts, Xvfb 1920x1080, no window manager\n",
