@@ -46,8 +46,9 @@ public:
         int userTrackerThrottleMs = 5000;
         int pendingUploadDelayMs = 5000;
     };
-    // Takes effect for the timers when the thread starts and for every request sent after it.
-    void setIntervals(const Intervals& intervals) { m_intervals = intervals; }
+    // Takes effect for every request sent after it, and for the timers: at the thread's start, or
+    // at once when called in the running thread (a running timer starts over with its new length).
+    void setIntervals(const Intervals& intervals);
 
     QString lastUpdatedDate() const;
     QString loginErrorString() const { return m_loginErrorString; }

@@ -64,6 +64,28 @@ bool zoomSettled(UiHost& host)
         [&] { return !host.find(QStringLiteral("timerFix"))->property("running").toBool(); }, 5000);
 }
 
+// Asks for a refresh through ask until the network thread takes one: the refresh before it holds
+// the throttle for a moment, which the test shortens.
+bool refreshTaken(UiHost& host, const std::function<void()>& ask)
+{
+    host.inNetworkThread([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 100;
+        n->setIntervals(intervals);
+    });
+    QSignalSpy status(&host.base(), &Base::signalChangeUpdateStatus);
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& args : std::as_const(status)) {
+                if (args.first().toBool())
+                    return true;
+            }
+            ask();
+            return false;
+        },
+        10000);
+}
+
 QPoint centreOf(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -556,10 +578,8 @@ void TestViews::taskListSearchFilterAndSort()
         host.models().property("filterTasksByClientsModel").value<QObject*>());
     QVERIFY(clients);
     // The picker takes the service's clients with the next task list after them.
-    if (clients->rowCount() == 0) {
-        QTest::qWait(3100);
-        host.base().apiUpdateAll();
-    }
+    if (clients->rowCount() == 0)
+        QVERIFY(refreshTaken(host, [&] { host.base().apiUpdateAll(); }));
     // Fabrikam has a project but no task: it is not offered.
     QTRY_COMPARE_WITH_TIMEOUT(clients->rowCount(), 2, 10000);
     QStringList clientNames;
@@ -1026,16 +1046,8 @@ void TestViews::bottomStripTexts()
 
     // A refresh draws the stripe while it lasts; the view's own refresh button asks for one too.
     QSignalSpy status(&host.base(), &Base::signalChangeUpdateStatus);
-    QTest::qWait(3100);
-    click(host, need(host, QStringLiteral("rectLastUpdated")));
-    const auto started = [&] {
-        for (const auto& args : std::as_const(status)) {
-            if (args.first().toBool())
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY(started());
+    QVERIFY(
+        refreshTaken(host, [&] { click(host, need(host, QStringLiteral("rectLastUpdated"))); }));
     QQuickItem* stripe = need(host, QStringLiteral("rectStripe"));
     QTRY_VERIFY_WITH_TIMEOUT(!status.constLast().first().toBool(), 10000);
     QVERIFY(!stripe->isVisible());
@@ -1045,8 +1057,7 @@ void TestViews::bottomStripTexts()
         n->setApiBaseUrls(QStringLiteral("https://unresolvable.invalid/api/v1/"),
                           QStringLiteral("https://unresolvable.invalid/api/v1/"));
     });
-    QTest::qWait(3100);
-    host.base().apiUpdateAll();
+    QVERIFY(refreshTaken(host, [&] { host.base().apiUpdateAll(); }));
     QTRY_VERIFY_WITH_TIMEOUT(host.base().isOffline(), 15000);
     QCOMPARE(text(host, QStringLiteral("lblLastUpdated")), QStringLiteral("Last Updated on ") +
                                                                host.base().lastUpdatedDate() +
