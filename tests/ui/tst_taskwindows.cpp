@@ -713,6 +713,7 @@ void TestTaskWindows::statusStopRule()
                                       QStringLiteral("wndUpdateTaskStatus"));
     QTRY_VERIFY(window->isVisible());
     objectIn(window, QStringLiteral("fieldTaskStatusInProgress"))->setProperty("currentId", status);
+    QSignalSpy refreshed(&m_app->host.base(), &Base::lastUpdatedDateChanged);
     click(itemIn(window, QStringLiteral("btnAction")));
     QTRY_VERIFY(!window->isVisible());
     QJsonObject edit{{"priority", 4}, {"project_id", cProject}};
@@ -731,7 +732,8 @@ void TestTaskWindows::statusStopRule()
         QTRY_COMPARE(m_app->host.base().runningTaskId(), 0);
         QTRY_COMPARE(budgetChecks(), 2);
     } else {
-        QTest::qWait(500);
+        // The edit has been answered (its reply asks for a refresh); a stop comes before it.
+        QTRY_VERIFY_WITH_TIMEOUT(!refreshed.isEmpty(), 10000);
         QCOMPARE(m_app->host.base().runningTaskId(), 316);
         QCOMPARE(budgetChecks(), 1);
     }

@@ -660,7 +660,9 @@ void TestViews::clockAndRowsStartAndStopTasks()
              QColor(QStringLiteral("#01d18f")));
     QCOMPARE(rowItem(host, 101, QStringLiteral("rec_icon_st"))->property("color").value<QColor>(),
              QColor(QStringLiteral("#01d18f")));
-    QTest::qWait(1200);
+    // The clock counts: its next second is on the picture.
+    const QString startedAt = text(host, QStringLiteral("lbTimer"));
+    QTRY_VERIFY(text(host, QStringLiteral("lbTimer")) != startedAt);
     host.grab(window, QStringLiteral("views-timer-running"));
 
     // The start glyph of another row stops the running task and starts that one.
