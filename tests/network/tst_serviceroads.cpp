@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
@@ -57,6 +58,17 @@ private:
     {
         QMetaObject::invokeMethod(
             network(base), [n = network(base), f] { f(n); }, Qt::BlockingQueuedConnection);
+    }
+    // No request of the network thread is under way: each has been answered and handled.
+    static bool networkSettled(Base& base)
+    {
+        bool settled = true;
+        inNetworkThread(base, [&settled](Network* n) {
+            const auto replies = n->findChildren<QNetworkReply*>();
+            for (const QNetworkReply* reply : replies)
+                settled = settled && reply->isFinished();
+        });
+        return settled;
     }
 };
 
@@ -242,7 +254,8 @@ void TestServiceRoads::killedWriterLosesNothing()
     });
     base.run();
     QTRY_VERIFY_WITH_TIMEOUT(queuedFiles() == 0, 60000);
-    QTest::qWait(200);
+    // An upload sent twice would still be on its way.
+    QTRY_VERIFY_WITH_TIMEOUT(networkSettled(base), cRoundTripsMs);
 
     QHash<QString, QSet<int>> received;
     QHash<QString, int> receivedCount;

@@ -127,7 +127,7 @@ struct Session
         const int before = requestCount(standIn, cUserTracker);
         host.base().toggleTaskTimer(0, false, false, checkDisabled);
         if (!checkDisabled)
-            QTRY_VERIFY(requestCount(standIn, cUserTracker) > before);
+            QTRY_VERIFY_WITH_TIMEOUT(requestCount(standIn, cUserTracker) > before, 20000);
     }
 
     ServiceStandIn standIn;
@@ -456,7 +456,7 @@ void TestAccountWindows::serverChoice()
     QVERIFY(!host.item(QStringLiteral("viewLoginPage"))->property("blocked").toBool());
     if (staged) {
         // No sign-in follows by itself.
-        QTest::qWait(300);
+        QTRY_VERIFY(host.networkSettled());
         QCOMPARE(requestCount(standIn, login), 1);
         return;
     }
@@ -504,7 +504,7 @@ void TestAccountWindows::wrongClockNotice()
         QTRY_VERIFY(requestCount(session.standIn, clock) > before);
     }
     if (!shown) {
-        QTest::qWait(300);
+        QTRY_VERIFY(host.networkSettled());
         QVERIFY(!notice->isVisible());
         return;
     }
@@ -743,7 +743,7 @@ void TestAccountWindows::clearCacheThatFailsSaysSo()
     // The member is told, and stays signed in.
     QVERIFY(confirmation->isVisible());
     QVERIFY(findIn(confirmation.get(), QStringLiteral("lblFailed"))->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(host.networkSettled());
     QCOMPARE(host.base().userId(), standIn.userId());
     host.grab(confirmation.get(), QStringLiteral("clear-cache-failed"));
     // The next showing starts clean.

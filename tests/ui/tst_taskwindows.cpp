@@ -203,7 +203,7 @@ void TestTaskWindows::deleteFaces()
 
     // Where the button would be, a click does nothing for someone else's task.
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(215, 206));
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QCOMPARE(window->isVisible(), !hasButton);
     if (!hasButton) {
         QVERIFY(taskRequests(m_app->standIn).isEmpty());
@@ -340,7 +340,7 @@ void TestTaskWindows::createRequiresProjectAndName()
     QVERIFY(window->property("isWarnState").toBool());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(window->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     // Opening again clears the warning and the form.
@@ -463,7 +463,7 @@ void TestTaskWindows::duplicateOfAnUnknownTask()
     QVERIFY(window->isVisible());
     showWindow(Defines::Window::WindowDuplicateTask, 0, QStringLiteral("wndDuplicateTask"));
     QVERIFY(!window->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 }
 
@@ -668,7 +668,7 @@ void TestTaskWindows::statusReassignNeedsAComment()
     QTRY_COMPARE(window->height(), 434 + qRound(error->height()));
     QVERIFY(window->isVisible());
     m_app->host.grab(window, QStringLiteral("task-status-comment-missing"));
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     typeInto(window, QStringLiteral("fieldComment"), QStringLiteral("Back to \"you\""));
@@ -830,7 +830,7 @@ void TestTaskWindows::clientReviewNeedsFeedback()
     QVERIFY(!error->isVisible());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(error->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
     showWindow(Defines::Window::WindowUpdateTaskStatusClientReview, 0,
                QStringLiteral("wndUpdateTaskStatusClientReview"));

@@ -326,7 +326,7 @@ void TestViews::signInThroughTheFormShowsTheStandInsTasks()
     typeText(window, standIn.email());
     // Return in the e-mail field signs nothing in.
     QTest::keyClick(window, Qt::Key_Return);
-    QTest::qWait(100);
+    QTRY_VERIFY(host.networkSettled());
     QCOMPARE(text(host, QStringLiteral("lblLoginError")), QStringLiteral("Email is empty"));
     click(host, need(host, QStringLiteral("btnLogin")));
     QTRY_COMPARE(text(host, QStringLiteral("lblLoginError")), QStringLiteral("Password is empty"));
@@ -432,7 +432,7 @@ void TestViews::blockedSignInPageTakesNoInput()
     click(host, need(host, QStringLiteral("lblRegister")));
     click(host, need(host, QStringLiteral("tiPassword")));
     QTest::keyClick(host.window(), Qt::Key_Return);
-    QTest::qWait(300);
+    QTRY_VERIFY(host.networkSettled());
     QCOMPARE(loginRequests(standIn), 0);
     QVERIFY(host.openedUrls().isEmpty());
     QCOMPARE(text(host, QStringLiteral("lblLoginError")), QString());
@@ -573,7 +573,8 @@ void TestViews::taskListSearchFilterAndSort()
     click(host, need(host, QStringLiteral("itemSelectClient")));
     QTRY_VERIFY(clientPopup->property("opened").toBool());
     QVERIFY(!need(host, QStringLiteral("itemSelectClient"))->isEnabled());
-    QTest::qWait(400);
+    // The lists of the sign-in have all been answered.
+    QTRY_VERIFY(host.networkSettled());
     auto* clients = qobject_cast<QAbstractItemModel*>(
         host.models().property("filterTasksByClientsModel").value<QObject*>());
     QVERIFY(clients);
