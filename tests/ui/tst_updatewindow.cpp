@@ -256,9 +256,10 @@ void TestUpdateWindow::downloadCancelledAndAgain()
 
     // A new offer while downloading leaves the download on screen.
     const int checks = checkRequests();
+    QSignalSpy offered(&m_host->updater(), &Updater::signalNewUpdate);
     m_host->base().checkUpdate();
     QTRY_VERIFY(checkRequests() > checks);
-    QTest::qWait(500);
+    QTRY_VERIFY(!offered.isEmpty());
     QCOMPARE(state(), QStringLiteral("UPDATING"));
     QVERIFY(!item(QStringLiteral("btnUpdate"))->isVisible());
 
