@@ -306,8 +306,11 @@ void TestAccountWindows::rejectionOpensItsNoticeOnce()
     QVERIFY(isShown(host, window));
     // Its design width at the window's zoom, in whole pixels.
     const double zoom = host.find(QStringLiteral("global"))->property("sizeCoeff").toDouble();
-    const int designWidth = window == QLatin1String("windowRejectedTracking") ? 480 : 476;
-    QCOMPARE(notice->width(), int(designWidth * zoom));
+    const QHash<QString, int> designWidths{{QStringLiteral("windowRejectedTracking"), 480},
+                                           {QStringLiteral("windowRejectedUserDisabled"), 476},
+                                           {QStringLiteral("windowUserNotVerified"), 476}};
+    QVERIFY2(designWidths.contains(window), qPrintable(window));
+    QCOMPARE(notice->width(), int(designWidths.value(window) * zoom));
     if (!shown.isEmpty()) {
         QCOMPARE(labelText(notice, QStringLiteral("lblMessage")), shown);
         QCOMPARE(notice->findChild<QObject*>(QStringLiteral("lblMessage"))
