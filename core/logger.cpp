@@ -15,6 +15,8 @@ QBasicMutex logMutex;
 
 QScopedPointer<QFile> m_logFile;
 qint64 m_maxFileSize = Logger::cDefaultMaxFileSize;
+// Counted here rather than asked of the file system for every line.
+qint64 m_fileSize = 0;
 
 const QString cLogFileName = QStringLiteral("logFile.txt");
 const QString cPreviousLogFileName = QStringLiteral("logFile.txt.1");
@@ -26,9 +28,11 @@ void openLogFile()
 {
     m_logFile.reset(new QFile(cLogFileName));
     // A log that cannot be opened must not stop the tracker; writes then fail silently.
-    if (m_logFile->open(QIODevice::Append | QIODevice::Text, cOwnerOnly))
-        // A file left by an earlier version may be readable by others.
-        (void)m_logFile->setPermissions(cOwnerOnly);
+    if (!m_logFile->open(QIODevice::Append | QIODevice::Text, cOwnerOnly))
+        return;
+    // A file left by an earlier version may be readable by others.
+    (void)m_logFile->setPermissions(cOwnerOnly);
+    m_fileSize = m_logFile->size();
 }
 
 // Called with the lock held. The previous file gives way to the current one, so the log
@@ -90,13 +94,12 @@ void customMessageHandler(QtMsgType type, const QMessageLogContext&, const QStri
     const QByteArray stamp = QDateTime::currentDateTimeUtc()
                                  .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz "))
                                  .toUtf8();
-    const qint64 size = m_logFile->size();
-    if (size > 0 && size + stamp.size() + text.size() > m_maxFileSize) {
+    if (m_fileSize > 0 && m_fileSize + stamp.size() + text.size() > m_maxFileSize) {
         rotateLogFile();
         if (!m_logFile->isOpen())
             return;
     }
-    m_logFile->write(stamp);
-    m_logFile->write(text);
+    m_fileSize += qMax<qint64>(0, m_logFile->write(stamp));
+    m_fileSize += qMax<qint64>(0, m_logFile->write(text));
     m_logFile->flush();
 }

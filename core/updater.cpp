@@ -165,7 +165,8 @@ void Updater::updateApp()
         emit signalDownloadFailed();
         return;
     }
-    // The running version may have changed since the offer (a second instance updated it).
+    // Checked again at the install step itself: nothing older or equal is installed, whatever
+    // path led here.
     if (!isNewerVersion(versionOf(m_installerFileName), m_runningVersion)) {
         qDebug() << "Updater: refused to install a version that is not newer";
         emit signalDownloadFailed();
