@@ -301,7 +301,18 @@ struct IntervalFigures
     double floorCpuSeconds = -1;
     double floorRssMiB = -1;
     QString threads;
+    QString memory;
 };
+
+// The parts of the resident memory: anonymous (heaps, the scene), mapped files (the libraries
+// and fonts) and shared memory (the X images), in MiB.
+QString memoryParts(pid_t pid)
+{
+    return QStringLiteral("anonymous %1, files %2, shared %3 MiB")
+        .arg(BenchProcess::statusKiB(pid, "RssAnon") / 1024.0, 0, 'f', 1)
+        .arg(BenchProcess::statusKiB(pid, "RssFile") / 1024.0, 0, 'f', 1)
+        .arg(BenchProcess::statusKiB(pid, "RssShmem") / 1024.0, 0, 'f', 1);
+}
 
 struct QuitFigures
 {
@@ -489,6 +500,9 @@ private:
             f.rssMiB = statusKiB(pid, "VmRSS") / 1024.0;
             f.peakMiB = statusKiB(pid, "VmHWM") / 1024.0;
             f.threads = threadCpuSpent(threads0, threads1);
+            f.memory = memoryParts(pid);
+            if (m_floorPid)
+                f.memory += QStringLiteral("; the floor: ") + memoryParts(m_floorPid);
             if (floorCpu0 >= 0 && floorCpu1 >= 0) {
                 f.floorCpuSeconds = floorCpu1 - floorCpu0;
                 f.floorRssMiB = statusKiB(m_floorPid, "VmRSS") / 1024.0;
@@ -762,8 +776,8 @@ int main(int argc, char** argv)
         }
         std::printf("| %d | %s | %s |\n", run, qPrintable(intervalCells), qPrintable(quitCells));
         if (r.interval)
-            std::fprintf(stderr, "run %d, CPU by thread over the interval: %s\n", run,
-                         qPrintable(r.interval->threads));
+            std::fprintf(stderr, "run %d, CPU by thread over the interval: %s\nresident: %s\n", run,
+                         qPrintable(r.interval->threads), qPrintable(r.interval->memory));
         std::fflush(stdout);
     }
     std::printf("\nCPU %% of one core over the shifted interval: %s; over wall time: %s\n"

@@ -7,7 +7,9 @@ Window {
 
     property date now: new Date()
 
-    x: 0
+    // At the right edge of the screen, clear of the tracker's window at the left: a covered
+    // window would not draw.
+    x: Screen.width - width
     y: 0
     width: 560
     height: 850
