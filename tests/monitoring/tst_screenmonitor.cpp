@@ -92,6 +92,7 @@ private slots:
     void timeTexts_data();
     void timeTexts();
     void currentDateText();
+    void hiddenClockAnnouncesNothing();
     void stopSwitchesSelectionAndForceStartSwitchesTask();
     void disabledTrackingBlocksStartsNotStops();
     void idleBlocksStartsNotStops();
@@ -350,6 +351,33 @@ void TestScreenMonitor::currentDateText()
 {
     Loop loop(at(10, 0, 0, QDate(2026, 12, 13)));
     QCOMPARE(loop.monitor.currentDate(), QStringLiteral("SUNDAY, 13 DEC 2026"));
+}
+
+// Nobody sees the clock: the tick goes on counting without a word, and the clock shown again
+// hears the current texts at once.
+void TestScreenMonitor::hiddenClockAnnouncesNothing()
+{
+    Loop loop(at(10, 0, 0));
+    loop.start(4);
+    loop.tick(5);
+    QSignalSpy current(&loop.monitor, &ScreenMonitor::totalCurrentTaskTimeChanged);
+    QSignalSpy today(&loop.monitor, &ScreenMonitor::totalTodayWorkTimeChanged);
+    QSignalSpy stopped(&loop.monitor, &ScreenMonitor::totalStoppedSelectedTaskTimeChanged);
+    QSignalSpy date(&loop.monitor, &ScreenMonitor::currentDateChanged);
+
+    loop.monitor.setClockShown(false);
+    for (int i = 0; i < 3; ++i)
+        loop.tick();
+    QCOMPARE(current.count() + today.count() + stopped.count() + date.count(), 0);
+
+    loop.monitor.setClockShown(true);
+    QCOMPARE(lastString(current), QStringLiteral("00:00:08"));
+    QCOMPARE(lastString(today), QStringLiteral("00:00:08"));
+    QCOMPARE(lastString(stopped), QStringLiteral("00:00:00"));
+    QCOMPARE(lastString(date), QStringLiteral("MONDAY, 14 DEC 2026"));
+    QCOMPARE(current.count() + today.count() + stopped.count() + date.count(), 4);
+    loop.tick();
+    QCOMPARE(lastString(current), QStringLiteral("00:00:09"));
 }
 
 void TestScreenMonitor::stopSwitchesSelectionAndForceStartSwitchesTask()

@@ -1,5 +1,6 @@
 #include "uihost.h"
 
+#include "core/appstart.h"
 #include "monitoring/screenmonitor.h"
 #include "network/network.h"
 
@@ -56,6 +57,7 @@ bool UiHost::load()
     QQuickWindow* root = window();
     if (!root)
         return false;
+    AppStart::followMainWindow(*m_base, *root);
     connect(root, SIGNAL(notificationShown(QString, QString)), this,
             SLOT(recordNotification(QString, QString)));
     return true;
