@@ -101,6 +101,8 @@ private slots:
     void startStopRowAsksForTheSelectedTask();
     void organizationRows_data();
     void organizationRows();
+    void preferencesTipBelowTheIcon_data();
+    void preferencesTipBelowTheIcon();
 
 private:
     std::unique_ptr<UiHost> splashHost();
@@ -454,6 +456,41 @@ void TestMenus::organizationRows()
     QTRY_VERIFY(std::any_of(m_standIn->server().requests().cbegin() + requestsBefore,
                             m_standIn->server().requests().cend(),
                             [&](const TestRequest& r) { return r.path().endsWith(switchPath); }));
+}
+
+void TestMenus::preferencesTipBelowTheIcon_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("150 %") << 1.5;
+}
+
+// The tip hangs under the icon, clear of it: its top lies the icon's offset in the title row
+// plus its height, less 6, below the icon's top (20.7 with the 38.6 high row).
+void TestMenus::preferencesTipBelowTheIcon()
+{
+    QFETCH(double, scale);
+
+    auto host = splashHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    host->callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {scale});
+    QQuickItem* icon = host->item(QStringLiteral("prefIcon"));
+    QTRY_COMPARE(icon->width(), 14.8 * scale);
+    QObject* tip = host->find(QStringLiteral("prefToolTip"));
+    QVERIFY(tip);
+    QVERIFY(!tip->property("visible").toBool());
+    QTest::mouseMove(window,
+                     icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint());
+    QTRY_VERIFY(tip->property("opened").toBool());
+    const auto* tipItem = tip->property("contentItem").value<QQuickItem*>()->parentItem();
+    const qreal below = tipItem->mapToScene(QPointF()).y() - icon->mapToScene(QPointF()).y();
+    // Within the pixel that the icon's centring rounds to.
+    QVERIFY2(qAbs(below - 20.7 * scale) <= 0.5 + 1e-9, qPrintable(QString::number(below)));
+    QVERIFY(below > icon->height());
+    if (scale == 1.0)
+        host->grab(window, QStringLiteral("menu-preferences-tip"));
 }
 
 QTEST_MAIN(TestMenus)
