@@ -174,6 +174,7 @@ private slots:
     void detailsStepLabel_data();
     void detailsStepLabel();
     void detailsDescriptionIsContained();
+    void detailsFollowANewListOfTheSameTask();
     void bottomStripTexts();
 
 private:
@@ -1004,6 +1005,70 @@ void TestViews::detailsDescriptionIsContained()
     QVERIFY(
         host.openedUrls().constLast().path().endsWith(QStringLiteral("/taskmanager/task/WEB-101")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// The selection stays on one task while new lists arrive: after its own status step and after
+// the refresh that brings another member's edit, the pane shows the task as it is now.
+void TestViews::detailsFollowANewListOfTheSameTask()
+{
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    UiHost host(standIn.apiBase());
+    QVERIFY(signIn(host, standIn));
+    host.window()->setProperty("viewMode", 2);
+    click(host, rowItem(host, 102, QStringLiteral("lblRowTaskName")));
+    QTRY_COMPARE(host.base().selectedTaskId(), 102);
+    QTRY_VERIFY(need(host, QStringLiteral("rectTaskDetailsContent"))->isVisible());
+    QCOMPARE(text(host, QStringLiteral("lblDetailsStatus")), QStringLiteral("In Progress"));
+    QCOMPARE(text(host, QStringLiteral("btnComplete_text")), QStringLiteral("QA Review"));
+
+    // The step through the pane's own button: the edit is followed by a new list.
+    QSignalSpy selection(&host.base(), &Base::selectedTaskIdChanged);
+    click(host, need(host, QStringLiteral("btnComplete")));
+    QQuickWindow* review = host.secondaryWindow(QStringLiteral("wndUpdateTaskStatusClientReview"));
+    QTRY_VERIFY(review->isVisible());
+    host.find(QStringLiteral("fieldComment2"))->setProperty("valueText", QStringLiteral("ready"));
+    QQuickItem* send = review->findChild<QQuickItem*>(QStringLiteral("btnAction"));
+    QVERIFY(send);
+    QTest::mouseClick(review, Qt::LeftButton, {},
+                      send->mapToScene(QPointF(send->width() / 2, send->height() / 2)).toPoint());
+    QTRY_VERIFY(!review->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!selection.isEmpty(), 10000);
+    QCOMPARE(host.base().selectedTaskId(), 102);
+    QTRY_COMPARE(text(host, QStringLiteral("lblDetailsStatus")), QStringLiteral("QA Review"));
+    // The button offers the next step, not the one just sent.
+    QCOMPARE(text(host, QStringLiteral("btnComplete_text")), QStringLiteral("Requestor Review"));
+
+    // Another member's edit, brought by the refresh.
+    qsizetype at = 0;
+    while (at < standIn.tasks().size() &&
+           standIn.tasks().at(at).toObject().value(QStringLiteral("id")).toInt() != 102)
+        ++at;
+    QVERIFY(at < standIn.tasks().size());
+    QJsonObject task = standIn.tasks().at(at).toObject();
+    task.insert(QStringLiteral("task_name"), QStringLiteral("Fix the sign-in form for good"));
+    task.insert(QStringLiteral("priority"),
+                QJsonObject{{QStringLiteral("id"), 5},
+                            {QStringLiteral("priority"), QStringLiteral("Lowest")}});
+    task.insert(QStringLiteral("description"), QStringLiteral("<p>Keep the e-mail.</p>"));
+    task.insert(QStringLiteral("updated_at"), QStringLiteral("2026-12-02 09:30:00"));
+    standIn.tasks()[at] = task;
+    // Refreshes asked for soon after the last one are skipped: asked for until one runs.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (host.base().apiUpdateAll(), text(host, QStringLiteral("taTaskName")) ==
+                                         QStringLiteral("Fix the sign-in form for good")),
+        15000);
+    QCOMPARE(host.base().selectedTaskId(), 102);
+    QCOMPARE(text(host, QStringLiteral("lblDetailsLastUpdated")),
+             QStringLiteral("2026-12-02 09:30:00"));
+    QCOMPARE(need(host, QStringLiteral("detailsPriorityLevel"))->property("currentLevel").toInt(),
+             5);
+    QQuickItem* description = need(host, QStringLiteral("taHint"));
+    QString shown;
+    QMetaObject::invokeMethod(description, "getText", Q_RETURN_ARG(QString, shown), Q_ARG(int, 0),
+                              Q_ARG(int, description->property("length").toInt()));
+    QCOMPARE(shown, QStringLiteral("Keep the e-mail."));
+    QVERIFY(zoomSettled(host));
+    host.grab(host.window(), QStringLiteral("views-task-details-refreshed"));
 }
 
 void TestViews::bottomStripTexts()
