@@ -776,6 +776,8 @@ void TestTaskWindows::clientReviewSuccessor_data()
                                << body({{"priority", 4}, {"project_id", cProject}, {"status", 1}});
     QTest::newRow("Requester Review")
         << 317 << body({{"priority", 4}, {"project_id", cProject}, {"status", 8}});
+    QTest::newRow("Requestor Review")
+        << 318 << body({{"priority", 4}, {"project_id", cProject}, {"status", 8}});
     // No step along the review road: the comment and an edit without a status.
     QTest::newRow("Requestor Feedback") << 313 << body({{"priority", 4}, {"project_id", cProject}});
     QTest::newRow("unknown task") << 999 << body({});
