@@ -549,6 +549,11 @@ void Network::clearAuthorization()
 
 bool Network::userLogin(const QString& email, const QString& password, bool repeat)
 {
+    // A second Return or click while the first sign-in waits sends nothing.
+    if (m_loginReply && !m_loginReply->isFinished()) {
+        emit sig_res_login(false);
+        return false;
+    }
     // The e-mail is checked first, so both fields empty report only the e-mail.
     if (email.isEmpty()) {
         setLoginError(tr("Email is empty"));
@@ -586,6 +591,7 @@ bool Network::userLogin(const QString& email, const QString& password, bool repe
     }
     reply->setProperty("api", kLogin);
     reply->setProperty("repeat", repeat);
+    m_loginReply = reply;
     emit sig_res_login(true);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSslConfiguration>
 #include <QString>
@@ -227,6 +228,8 @@ private:
     QTimer* m_pendingUploadTimer = nullptr;
     QTimer* m_refreshThrottleTimer = nullptr;
     QString m_loginErrorString;
+    // The sign-in waiting for its answer: one at a time, or its answer is handled twice.
+    QPointer<QNetworkReply> m_loginReply;
     QString m_userName;
     QString m_userRole;
     int m_userId = 0;

@@ -165,6 +165,7 @@ private slots:
     void unsupportedWindowingSystemShowsTheMessage();
     void signInThroughTheFormShowsTheStandInsTasks();
     void unusableSignInAnswerIsReported();
+    void secondSignInWhileTheFirstWaits();
     void blockedSignInPageTakesNoInput();
     void taskListSearchFilterAndSort();
     void clockAndRowsStartAndStopTasks();
@@ -373,6 +374,49 @@ void TestViews::signInThroughTheFormShowsTheStandInsTasks()
     QCOMPARE(text(host, QStringLiteral("lblOrgName")), QStringLiteral("Demo Organization"));
     QTest::qWait(200);
     host.grab(window, QStringLiteral("views-timer-signed-in"));
+}
+
+// The answer to the first sign-in is held; a second Return or click meanwhile sends nothing.
+void TestViews::secondSignInWhileTheFirstWaits()
+{
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    standIn.holdAnswers(QStringLiteral("screenmonitor/user/login"));
+    UiHost host(standIn.apiBase());
+    QVERIFY(host.load());
+    skipStartScreens(host);
+    QQuickWindow* window = host.window();
+    need(host, QStringLiteral("tiEmail"))->setProperty("text", standIn.email());
+    QQuickItem* password = need(host, QStringLiteral("tiPassword"));
+    password->setProperty("text", standIn.password());
+    click(host, password);
+    QTRY_VERIFY(password->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(loginRequests(standIn), 1);
+
+    click(host, need(host, QStringLiteral("btnLogin")));
+    click(host, password);
+    QTest::keyClick(window, Qt::Key_Return);
+    // Any answer held from here on goes out at once.
+    connect(&standIn.server(), &TestServer::requestReceived, this, [&](const TestRequest& request) {
+        if (request.path() == cLoginPath)
+            standIn.server().resume();
+    });
+    standIn.server().resume();
+    QTRY_COMPARE_WITH_TIMEOUT(host.gui().currentScreen(), Defines::Screen::ScreenTimer, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.base().lastUpdatedDate().isEmpty(), 10000);
+    QTRY_COMPARE(need(host, QStringLiteral("lvTasks"))->property("count").toInt(), cDemoTaskCount);
+    QCOMPARE(loginRequests(standIn), 1);
+    // One sign-in handled: one first list.
+    int taskLists = 0;
+    for (const TestRequest& request : standIn.server().requests())
+        taskLists += request.path().endsWith(QLatin1String("screenmonitor/task/list")) ? 1 : 0;
+    QCOMPARE(taskLists, 1);
+
+    // Once answered, the form signs in again.
+    host.base().signOut();
+    QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenLogin);
+    QVERIFY(host.base().userLogin(standIn.email(), standIn.password()));
+    QTRY_COMPARE(loginRequests(standIn), 2);
 }
 
 void TestViews::unusableSignInAnswerIsReported()
