@@ -363,6 +363,9 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         qDebug() << "Failed network request" << kind
                  << ". Error code:" << static_cast<int>(pnetReply->error())
                  << pnetReply->errorString();
+        // The member may be waiting on this check in the update window.
+        if (kind == kUpdate)
+            emit signalUpdateCheckFailed();
         if (kind == kLogin) {
             setLoginError(pnetReply->error() == QNetworkReply::UnknownNetworkError
                               ? tr("Unknown error")

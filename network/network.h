@@ -135,6 +135,8 @@ signals:
     void saveLatestUpdateCheckDate(const QString& date);
     void getLatestUpdateCheckDate();
     void signalNewUpdate(const QString& downloadUrl);
+    // The update check got no answer (a network failure or an error status).
+    void signalUpdateCheckFailed();
 
     // Monitor.
     void todayWorkedTime(int seconds);

@@ -1015,6 +1015,12 @@ Window {
             if (wndUpdate.visible)
                 wndUpdate.toStateError()
         }
+
+        // Only a window still waiting on a check: an offer or a download on screen stays.
+        function onSignalCheckFailed() {
+            if (wndUpdate.visible && wndUpdate.currentState === "CHECKING")
+                wndUpdate.toStateError()
+        }
     }
 
     // Edge and corner resizing, on the timer screen only; declared last so that they lie above

@@ -65,6 +65,8 @@ private slots:
     void downloadEndsInError_data();
     void downloadEndsInError();
     void verifiedInstallerIsHandedOver();
+    void failedCheckEndsInError_data();
+    void failedCheckEndsInError();
 
 private:
     void signIn();
@@ -325,6 +327,45 @@ void TestUpdateWindow::verifiedInstallerIsHandedOver()
     QCOMPARE(m_window->property("progress").toInt(), 100);
     // The program then ends by its quit path.
     QTRY_COMPARE(m_host->quitRequests(), 1);
+}
+
+void TestUpdateWindow::failedCheckEndsInError_data()
+{
+    QTest::addColumn<TestResponse>("answer");
+
+    TestResponse dropped;
+    dropped.drop = true;
+    TestResponse serverError = reply(R"({"error":"unavailable"})");
+    serverError.status = 503;
+    QTest::newRow("connection lost") << dropped;
+    QTest::newRow("server error") << serverError;
+}
+
+// The member asked and waits: a check without an answer ends the wait, as a failed download
+// does.
+void TestUpdateWindow::failedCheckEndsInError()
+{
+    QFETCH(TestResponse, answer);
+    m_standIn->server().setRoute(cApi + cCheck, answer);
+    m_host->base().checkUpdate();
+    QTRY_VERIFY(m_window->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("ERROR"), 10000);
+    QCOMPARE(label(QStringLiteral("title")), QStringLiteral("Network error"));
+    QTRY_VERIFY(!spinning());
+    QVERIFY(item(QStringLiteral("btnClose"))->isEnabled());
+    if (QByteArray(QTest::currentDataTag()) == "server error")
+        m_host->grab(m_window, QStringLiteral("update-check-failed"));
+    click(QStringLiteral("btnClose"));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(state(), QStringLiteral("CHECKING"));
+
+    // A quiet check that fails leaves an offer on screen as it is.
+    offerUpdate();
+    m_standIn->server().setRoute(cApi + cCheck, answer);
+    QSignalSpy failed(&m_host->updater(), &Updater::signalCheckFailed);
+    m_host->base().checkUpdate(true);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    QCOMPARE(state(), QStringLiteral("NEWUPDATE"));
 }
 
 QTEST_MAIN(TestUpdateWindow)
