@@ -67,6 +67,7 @@ private slots:
     void verifiedInstallerIsHandedOver();
     void failedCheckEndsInError_data();
     void failedCheckEndsInError();
+    void progressFollowsTheBytes();
 
 private:
     void signIn();
@@ -366,6 +367,28 @@ void TestUpdateWindow::failedCheckEndsInError()
     m_host->base().checkUpdate(true);
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
     QCOMPARE(state(), QStringLiteral("NEWUPDATE"));
+}
+
+// The download held half-way: the window shows how far it got, not 0 % until the end.
+void TestUpdateWindow::progressFollowsTheBytes()
+{
+    offerUpdate();
+    TestResponse held = reply(m_installer);
+    held.pauses = {m_installer.size() / 2};
+    m_standIn->server().setRoute(cInstallerPath, held);
+    m_standIn->server().setRoute(cSignaturePath,
+                                 reply(TestPki::sign(m_installer, m_key.privatePem)));
+    click(QStringLiteral("btnUpdate"));
+    QCOMPARE(state(), QStringLiteral("UPDATING"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->property("progress").toInt(), 50, 10000);
+    QCOMPARE(label(QStringLiteral("version")), QStringLiteral("50 %"));
+    QQuickItem* bar = item(QStringLiteral("progressBar"));
+    QCOMPARE(item(QStringLiteral("progressFill"))->width(), bar->width() / 2);
+    m_host->grab(m_window, QStringLiteral("update-half-way"));
+
+    m_standIn->server().resume();
+    QTRY_COMPARE(m_desktop.opened.size(), 1);
+    QCOMPARE(m_window->property("progress").toInt(), 100);
 }
 
 QTEST_MAIN(TestUpdateWindow)
