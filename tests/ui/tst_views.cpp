@@ -5,6 +5,7 @@
 #include "models/models.h"
 #include "models/taskmodel.h"
 #include "network/network.h"
+#include "support/fifowatch.h"
 #include "support/servicestandin.h"
 #include "support/testpki.h"
 
@@ -176,6 +177,7 @@ private slots:
     void detailsStepLabel();
     void detailsDescriptionIsContained();
     void detailsFollowANewListOfTheSameTask();
+    void descriptionOpensNoLocalFile();
     void bottomStripTexts();
 
 private:
@@ -997,11 +999,8 @@ void TestViews::detailsDescriptionIsContained()
                               Q_ARG(int, description->property("length").toInt()));
     QVERIFY2(shown.startsWith(QStringLiteral("Read this page and that.")), qPrintable(shown));
 
-    // The remote image is never asked for, while the request would otherwise reach the server.
-    // Qt reports the refused picture when a zoom step lays the text out again; that report is
-    // the point of this test.
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("Address outside the application")));
+    // The remote image is never asked for, while the request would otherwise reach the server:
+    // the picture is not even handed to the text item, so nothing reports a refusal.
     host.call(QStringLiteral("redrawNudge"));
     QVERIFY(zoomSettled(host));
     QTest::qWait(300);
@@ -1113,6 +1112,73 @@ void TestViews::detailsFollowANewListOfTheSameTask()
     QCOMPARE(shown, QStringLiteral("Keep the e-mail."));
     QVERIFY(zoomSettled(host));
     host.grab(host.window(), QStringLiteral("views-task-details-refreshed"));
+}
+
+// Pictures, backgrounds and style sheets at local paths are neither opened nor drawn, in the
+// pane and in the edit window that loads the description: a pipe would stall the window, a
+// device fill the memory, a picture end up in the screenshots.
+void TestViews::descriptionOpensNoLocalFile()
+{
+    const FifoWatch pipe(QDir::homePath() + QStringLiteral("/pipe.png"));
+    QVERIFY(pipe.created());
+    const QString picture = QDir::homePath() + QStringLiteral("/private.png");
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(picture));
+    const QString description =
+        QStringLiteral("<p>Look<img src=\"%1\"> here, <b>now</b>.</p>"
+                       "<table background=\"%1\"><tr><td>cell</td></tr></table>"
+                       "<p style=\"background-image:url(%1)\"><img src=\"%2\" width=\"40\" "
+                       "height=\"40\"><a href=\"https://example.org/\">link</a></p>")
+            .arg(pipe.url(), QUrl::fromLocalFile(picture).toString());
+
+    UiHost host;
+    QVERIFY(host.load());
+    skipStartScreens(host);
+    host.gui().showTimerScreen();
+    host.window()->setProperty("viewMode", 2);
+    QTRY_VERIFY(need(host, QStringLiteral("viewTaskDetails"))->isVisible());
+    const QJsonObject task{
+        {QStringLiteral("id"), 9},
+        {QStringLiteral("task_name"), QStringLiteral("Look at this")},
+        {QStringLiteral("status"), QJsonObject{{QStringLiteral("status"), QStringLiteral("Todo")}}},
+        {QStringLiteral("description"), description}};
+    host.models().onUpdateTaskModel({task});
+    host.base().selectTask(9);
+    QTRY_VERIFY(need(host, QStringLiteral("rectTaskDetailsContent"))->isVisible());
+    QQuickItem* shown = need(host, QStringLiteral("taHint"));
+    QTRY_VERIFY(shown->property("text").toString().contains(QLatin1String("cell")));
+    host.call(QStringLiteral("redrawNudge"));
+    QVERIFY(zoomSettled(host));
+    QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+    host.grab(host.window(), QStringLiteral("views-task-details-no-pictures"));
+    QVERIFY(!pipe.wasOpened());
+    QString plain;
+    QMetaObject::invokeMethod(shown, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0),
+                              Q_ARG(int, shown->property("length").toInt()));
+    // The text stays; no picture takes a place in it.
+    QVERIFY2(plain.startsWith(QStringLiteral("Look here, now.")), qPrintable(plain));
+    QVERIFY2(plain.contains(QLatin1String("cell")), qPrintable(plain));
+    QVERIFY2(plain.endsWith(QStringLiteral("link")), qPrintable(plain));
+    QVERIFY(!plain.contains(QChar(QChar::ObjectReplacementCharacter)));
+    const QString formatted = shown->property("text").toString();
+    QVERIFY(!formatted.contains(QLatin1String("<img")));
+    QVERIFY(formatted.contains(QLatin1String("href=\"https://example.org/\"")));
+
+    // The edit window loads the description into its own rich-text area.
+    host.gui().showWindow(Defines::Window::WindowEditTask, 9);
+    QQuickWindow* edit = host.secondaryWindow(QStringLiteral("wndEditTask"));
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->isVisible());
+    QQuickItem* area = edit->findChild<QQuickItem*>(QStringLiteral("taValue"));
+    if (!area)
+        area = edit->contentItem()->findChild<QQuickItem*>(QStringLiteral("taValue"));
+    QVERIFY(area);
+    QTRY_VERIFY(area->property("text").toString().contains(QLatin1String("cell")));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    host.grab(edit, QStringLiteral("edit-task-no-pictures"));
+    QVERIFY(!area->property("text").toString().contains(QLatin1String("<img")));
+    QVERIFY(!pipe.wasOpened());
 }
 
 void TestViews::bottomStripTexts()

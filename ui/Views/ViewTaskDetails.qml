@@ -348,14 +348,14 @@ Rectangle {
             clip: true
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
-            // Rich text: the engine's network access refuses every address outside the
-            // compiled-in resources, so a remote <img> is never fetched, and links go only
-            // through Gui.openURL, which opens web and mail addresses and nothing else.
+            // Rich text, of which only text, formatting and links are kept: rich text reads the
+            // local files it names itself, past the engine's resource-only network access. Links
+            // go only through Gui.openURL, which opens web and mail addresses and nothing else.
             TextArea {
                 id: taHint
                 objectName: "taHint"
                 padding: 0
-                text: Models.taskIdToTaskDescription(Base.selectedTaskId)
+                text: Gui.safeRichText(Models.taskIdToTaskDescription(Base.selectedTaskId))
                 textFormat: TextEdit.RichText
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 readOnly: true
