@@ -246,6 +246,18 @@ void Network::setApiBaseUrls(const QString& production, const QString& staging)
     m_apiBaseStaging = staging;
 }
 
+void Network::setIntervals(const Intervals& intervals)
+{
+    m_intervals = intervals;
+    const auto apply = [](QTimer* timer, int ms) {
+        if (timer && timer->interval() != ms)
+            timer->setInterval(ms);
+    };
+    apply(m_pendingUploadTimer, intervals.pendingUploadDelayMs);
+    apply(m_disabledThrottleTimer, intervals.userTrackerThrottleMs);
+    apply(m_refreshThrottleTimer, intervals.refreshThrottleMs);
+}
+
 void Network::on_start_thr()
 {
     m_manager = new QNetworkAccessManager(this);

@@ -47,8 +47,9 @@ public:
         int userTrackerThrottleMs = 5000;
         int pendingUploadDelayMs = 5000;
     };
-    // Takes effect for the timers when the thread starts and for every request sent after it.
-    void setIntervals(const Intervals& intervals) { m_intervals = intervals; }
+    // Takes effect for every request sent after it, and for the timers: at the thread's start, or
+    // at once when called in the running thread (a running timer starts over with its new length).
+    void setIntervals(const Intervals& intervals);
 
     // A reply larger than this is aborted and fails like a broken one, so an endless reply
     // cannot fill memory. A task list of 100,000 tasks weighs about 100 MiB.

@@ -9,14 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -134,25 +131,6 @@ QMap<QString, QByteArray> tree(const QString& folder)
         files.insert(QDir(folder).relativeFilePath(path), readBytes(path));
     }
     return files;
-}
-
-// Makes the removal of path fail: the immutable mark for root, who ignores permissions,
-// else a parent folder without write permission. Returns the undo, or nothing when neither
-// can be had here.
-std::function<void()> makeUndeletable(const QString& path)
-{
-    if (::geteuid() == 0) {
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
-            return {};
-        return [path] {
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-        };
-    }
-    const QString parent = QFileInfo(path).absolutePath();
-    QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
-    return [parent] {
-        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
 }
 
 } // namespace
@@ -583,13 +561,12 @@ void TestPrefs::clearCacheReportsWhatResisted()
 {
     const QString folder = AppData::folder();
     writeFile(folder + QStringLiteral("/OfflineStorage/data/1700000000001"), "queued");
-    writeFile(folder + QStringLiteral("/lists/locked.json"), "[]");
+    writeFile(folder + QStringLiteral("/lists/saved.json"), "[]");
     writeFile(folder + QStringLiteral("/idle.txt"), "300");
-    const std::function<void()> undo =
-        makeUndeletable(folder + QStringLiteral("/lists/locked.json"));
-    if (!undo)
-        QSKIP("no way to make a file undeletable here");
-    const auto restore = qScopeGuard(undo);
+    // One folder resists removal.
+    const QString resisting = folder + QStringLiteral("/lists/deep");
+    QVERIFY(TestEnv::makeTooDeepFolder(resisting));
+    const auto restore = qScopeGuard([resisting] { TestEnv::removeTooDeepFolder(resisting); });
 
     Prefs prefs;
     prefs.updateCredentials(9, QStringLiteral("cache-token"));
@@ -599,7 +576,8 @@ void TestPrefs::clearCacheReportsWhatResisted()
     // What could go has gone; the queue stays either way.
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/idle.txt")));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/preferences.ini")));
-    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/lists/locked.json")));
+    QVERIFY(QFileInfo::exists(resisting));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/lists/saved.json")));
     QCOMPARE(readBytes(folder + QStringLiteral("/OfflineStorage/data/1700000000001")),
              QByteArray("queued"));
     QCOMPARE(SecretStore::readToken().token, QString());

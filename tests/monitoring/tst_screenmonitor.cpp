@@ -195,9 +195,11 @@ void TestScreenMonitor::idleAndReturn()
     loop.start(8);
     const QDateTime started = loop.clock.now();
 
-    // No input at all: idle starts on the first tick at least 300 s after the start.
-    while (idle.isEmpty())
+    // No input at all: idle starts on the first tick at least 300 s after the start (looked for
+    // until well past it, so that a detector that never fires fails here).
+    for (int ticks = 0; idle.isEmpty() && ticks < 600 / gap; ++ticks)
         loop.tick(gap);
+    QVERIFY2(!idle.isEmpty(), "no idle within 600 s without input");
     QCOMPARE(idle.constLast().at(0).toBool(), true);
     const qint64 idleAfter = started.secsTo(loop.clock.now());
     QVERIFY(idleAfter >= 300 && idleAfter < 300 + gap);
@@ -251,7 +253,7 @@ void TestScreenMonitor::twoHoursIdleStopsTheTask()
     loop.start(21);
     const QDateTime started = loop.clock.now();
 
-    while (loop.monitor.runningTaskId() != 0)
+    for (int ticks = 0; loop.monitor.runningTaskId() != 0 && ticks < 2 * 7200 / 30; ++ticks)
         loop.tick(30);
     QCOMPARE(started.secsTo(loop.clock.now()), 7200);
     QCOMPARE(running.constLast().at(0).toInt(), 0);

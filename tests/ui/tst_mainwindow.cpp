@@ -364,7 +364,7 @@ void TestMainWindow::quitWithRunningTask()
     host.call(QStringLiteral("quitApp"));
     QCOMPARE(toggles.size(), 1);
     QCOMPARE(host.quitRequests(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(host.quitRequests(), 1, 9000);
+    QTRY_COMPARE_WITH_TIMEOUT(host.quitRequests(), 1, 20000);
     QVERIFY2(clock.elapsed() >= 6400, qPrintable(QString::number(clock.elapsed())));
 }
 

@@ -206,7 +206,7 @@ void TestTaskWindows::deleteFaces()
 
     // Where the button would be, a click does nothing for someone else's task.
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(215, 206));
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QCOMPARE(window->isVisible(), !hasButton);
     if (!hasButton) {
         QVERIFY(taskRequests(m_app->standIn).isEmpty());
@@ -343,7 +343,7 @@ void TestTaskWindows::createRequiresProjectAndName()
     QVERIFY(window->property("isWarnState").toBool());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(window->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     // Opening again clears the warning and the form.
@@ -470,7 +470,7 @@ void TestTaskWindows::duplicateOfAnUnknownTask()
     QVERIFY(window->isVisible());
     showWindow(Defines::Window::WindowDuplicateTask, 0, QStringLiteral("wndDuplicateTask"));
     QVERIFY(!window->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 }
 
@@ -678,7 +678,7 @@ void TestTaskWindows::statusReassignNeedsAComment()
     QTRY_COMPARE(window->height(), 434 + qRound(error->height()));
     QVERIFY(window->isVisible());
     m_app->host.grab(window, QStringLiteral("task-status-comment-missing"));
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     typeInto(window, QStringLiteral("fieldComment"), QStringLiteral("Back to \"you\""));
@@ -724,6 +724,7 @@ void TestTaskWindows::statusStopRule()
                                       QStringLiteral("wndUpdateTaskStatus"));
     QTRY_VERIFY(window->isVisible());
     objectIn(window, QStringLiteral("fieldTaskStatusInProgress"))->setProperty("currentId", status);
+    QSignalSpy refreshed(&m_app->host.base(), &Base::lastUpdatedDateChanged);
     click(itemIn(window, QStringLiteral("btnAction")));
     QTRY_VERIFY(!window->isVisible());
     QJsonObject edit{{"priority", 4}, {"project_id", cProject}};
@@ -742,7 +743,8 @@ void TestTaskWindows::statusStopRule()
         QTRY_COMPARE(m_app->host.base().runningTaskId(), 0);
         QTRY_COMPARE(budgetChecks(), 2);
     } else {
-        QTest::qWait(500);
+        // The edit has been answered (its reply asks for a refresh); a stop comes before it.
+        QTRY_VERIFY_WITH_TIMEOUT(!refreshed.isEmpty(), 10000);
         QCOMPARE(m_app->host.base().runningTaskId(), 316);
         QCOMPARE(budgetChecks(), 1);
     }
@@ -841,7 +843,7 @@ void TestTaskWindows::clientReviewNeedsFeedback()
     QVERIFY(!error->isVisible());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(error->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
     showWindow(Defines::Window::WindowUpdateTaskStatusClientReview, 0,
                QStringLiteral("wndUpdateTaskStatusClientReview"));

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QNetworkReply>
 #include <QQmlContext>
 #include <QQuickStyle>
 
@@ -139,6 +140,18 @@ void UiHost::inNetworkThread(const std::function<void(Network*)>& fn)
     Network* n = m_base->m_network.data();
     QMetaObject::invokeMethod(
         n, [n, fn] { fn(n); }, Qt::BlockingQueuedConnection);
+}
+
+bool UiHost::networkSettled()
+{
+    bool settled = true;
+    inNetworkThread([&settled](Network* n) {
+        const auto replies = n->findChildren<QNetworkReply*>();
+        for (const QNetworkReply* reply : replies)
+            settled = settled && reply->isFinished();
+    });
+    QCoreApplication::processEvents();
+    return settled;
 }
 
 void UiHost::inMonitorThread(const std::function<void(ScreenMonitor*)>& fn)
