@@ -32,8 +32,8 @@ SingleInstance::SingleInstance(QObject* parent)
     , m_folder(instanceFolder())
     , m_lock(m_folder + QLatin1Char('/') + cLockName)
 {
-    // Only a lock whose owner has died is stale: the owner never refreshes it, so an age limit
-    // would hand a long-running tracker's lock to the next start.
+    // Only a lock whose owner has died is taken over, whatever its age: the owner never
+    // refreshes it.
     m_lock.setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
 }

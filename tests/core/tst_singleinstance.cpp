@@ -21,10 +21,24 @@ struct Start
     QString log() const { return TestEnv::readAll(folder.filePath(QStringLiteral("logFile.txt"))); }
 };
 
+QString runtimeFile(const char* name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') +
+           QLatin1String(name);
+}
+
 QString socketPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-           QStringLiteral("/CorvaneTimeTracker.socket");
+    return runtimeFile("CorvaneTimeTracker.socket");
+}
+
+// The lock of a tracker that has been running for an hour.
+bool ageLock()
+{
+    QFile lock(runtimeFile("CorvaneTimeTracker.lock"));
+    return lock.open(QIODevice::ReadOnly) &&
+           lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                            QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -101,7 +115,8 @@ void TestSingleInstance::secondStartShowsTheFirstAndLeaves()
     auto first = launchFirst();
     QVERIFY(first);
     checkSecondStartLeaves(*first);
-    // Again: the first keeps answering.
+    // Again, an hour later: the first keeps its lock and keeps answering.
+    QVERIFY(ageLock());
     checkSecondStartLeaves(*first);
     stop(*first);
 }
