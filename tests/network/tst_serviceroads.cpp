@@ -363,6 +363,7 @@ void TestServiceRoads::resumeWaitsForItsMember()
         QCOMPARE(base.m_prefs.getRunningTaskName(), QString());
         QCOMPARE(monitorState(), std::make_pair(0, false));
         QCOMPARE(base.runningTaskId(), 0);
+        QVERIFY(standIn.uploads().isEmpty());
     }
     const QString log = TestEnv::logText();
     QVERIFY(!log.contains(cResumedTaskName));
