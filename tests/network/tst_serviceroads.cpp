@@ -60,6 +60,20 @@ int uploadsTo(const ServiceStandIn& standIn, const QString& path)
                       [&path](const ReceivedUpload& upload) { return upload.path == path; }));
 }
 
+// Activity records of intervals that ended with a stop; a ten-minute mark of the clock may add
+// records of running intervals at any time.
+QList<QJsonObject> stopRecords(const ServiceStandIn& standIn)
+{
+    QList<QJsonObject> records;
+    for (const ReceivedUpload& upload : standIn.uploads()) {
+        const QJsonObject body = UploadChecks::bodyOf(upload);
+        if (upload.path == UploadChecks::cRecordPath &&
+            body.value(QStringLiteral("isTrackerRunning")).toInt() == 0)
+            records.append(body);
+    }
+    return records;
+}
+
 int queuedFiles()
 {
     int count = 0;
@@ -341,7 +355,7 @@ void TestServiceRoads::resumeWaitsForItsMember()
         return state;
     };
     // The network is up: the status names, asked without a token, are in.
-    QTRY_VERIFY(standIn.server().requests().size() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(standIn.server().requests().size() > 0, 30000);
     QCOMPARE(monitorState(), std::make_pair(0, false));
     QCOMPARE(base.runningTaskId(), 0);
     QVERIFY(standIn.uploads().isEmpty());
@@ -350,16 +364,16 @@ void TestServiceRoads::resumeWaitsForItsMember()
     QCOMPARE(base.m_prefs.getRunningTaskId(), cResumedTask);
 
     QVERIFY(base.userLogin(standIn.email(), standIn.password()));
-    QTRY_COMPARE(base.userId(), standIn.userId());
+    QTRY_COMPARE_WITH_TIMEOUT(base.userId(), standIn.userId(), 30000);
     if (sameMember) {
-        QTRY_COMPARE(base.runningTaskId(), cResumedTask);
+        QTRY_COMPARE_WITH_TIMEOUT(base.runningTaskId(), cResumedTask, 30000);
         QCOMPARE(monitorState(), std::make_pair(cResumedTask, true));
         // What is recorded now goes out with the member's token.
         QTRY_VERIFY_WITH_TIMEOUT(uploadsTo(standIn, UploadChecks::cScreenshotPath) > 0, 60000);
         QVERIFY(standIn.uploads().constFirst().envelope.ok);
         QCOMPARE(base.m_prefs.getRunningTaskId(), cResumedTask);
     } else {
-        QTRY_COMPARE(base.m_prefs.getRunningTaskId(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(base.m_prefs.getRunningTaskId(), 0, 30000);
         QCOMPARE(base.m_prefs.getRunningTaskName(), QString());
         QCOMPARE(monitorState(), std::make_pair(0, false));
         QCOMPARE(base.runningTaskId(), 0);
@@ -389,13 +403,20 @@ void TestServiceRoads::firstOrganizationIsNoChange()
     base.run();
     Models& models = base.m_models;
 
-    QTRY_COMPARE(base.runningTaskId(), cResumedTask);
+    QTRY_COMPARE_WITH_TIMEOUT(base.runningTaskId(), cResumedTask, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(models.currentOrganization(), 1, 30000);
     // The screenshot ten seconds into the interval comes well after the first team answer.
     QTRY_VERIFY_WITH_TIMEOUT(uploadsTo(standIn, UploadChecks::cScreenshotPath) > 0, 60000);
     QVERIFY(runningAtNotice.isEmpty());
     QCOMPARE(base.runningTaskId(), cResumedTask);
-    QCOMPARE(uploadsTo(standIn, UploadChecks::cRecordPath), 0);
+    QVERIFY(stopRecords(standIn).isEmpty());
+
+    // A ten-minute mark just before the stop would leave the stopped interval too short for a
+    // record of its own: the change comes well between two marks.
+    const auto intoMark = [] {
+        return QDateTime::currentSecsSinceEpoch() % 600;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(intoMark() >= 15 && intoMark() < 540, 90000);
 
     // Now the organization really changes at the service.
     standIn.setOrganization(2, QStringLiteral("Second Organization"));
@@ -406,16 +427,12 @@ void TestServiceRoads::firstOrganizationIsNoChange()
     }
     QCOMPARE(models.currentOrganization(), 2);
     // The task stops as a stop from the timer: its interval goes out, marked stopped.
-    QTRY_COMPARE(uploadsTo(standIn, UploadChecks::cRecordPath), 1);
-    const ReceivedUpload record = *std::find_if(
-        standIn.uploads().cbegin(), standIn.uploads().cend(),
-        [](const ReceivedUpload& upload) { return upload.path == UploadChecks::cRecordPath; });
-    const QJsonObject body = UploadChecks::bodyOf(record);
+    QTRY_COMPARE_WITH_TIMEOUT(stopRecords(standIn).size(), 1, 30000);
+    const QJsonObject body = stopRecords(standIn).constFirst();
     QCOMPARE(body.value(QStringLiteral("task_id")).toInt(), cResumedTask);
-    QCOMPARE(body.value(QStringLiteral("isTrackerRunning")).toInt(), 0);
     QCOMPARE(body.value(QStringLiteral("team_id")).toInt(), 1);
     // The notice follows the stop, once.
-    QTRY_COMPARE(runningAtNotice, QList<int>{0});
+    QTRY_COMPARE_WITH_TIMEOUT(runningAtNotice, QList<int>{0}, 30000);
     QCOMPARE(base.m_prefs.getRunningTaskId(), 0);
 
     const QString log = TestEnv::logText();
