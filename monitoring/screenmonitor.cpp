@@ -125,10 +125,12 @@ void ScreenMonitor::onTaskTimer()
 
     const int threshold = activity->idleThreshold();
     if (threshold > 0 && idleSeconds >= threshold) {
-        qDebug() << "idleDetected idle_interval:" << idleSeconds << "(" << now << "-"
-                 << activity->lastInputTime() << "(last key/mouse activ)) && >=" << threshold;
-        if (!m_idleSeen)
+        // One line when idle begins, not one a second for as long as it lasts.
+        if (!m_idleSeen) {
+            qDebug() << "Idle: started after" << idleSeconds << "seconds without input, threshold"
+                     << threshold;
             m_idleSinceInput = activity->lastInputTime();
+        }
         activity->setIdle(true);
         emit isIdleChanged(true);
         m_idleSeen = true;
@@ -196,6 +198,8 @@ void ScreenMonitor::haltTracking()
 
 void ScreenMonitor::finishIdle(bool userIsBack)
 {
+    if (m_idleSeen)
+        qDebug() << "Idle: ended," << (userIsBack ? "input again" : "tracking stopped");
     m_trackingActivity->setIdle(false);
     emit isIdleChanged(false);
     m_idleSeen = false;
@@ -216,6 +220,8 @@ void ScreenMonitor::dropIdle()
 {
     if (!m_trackingActivity->isIdle() && !m_idleSeen)
         return;
+    if (m_idleSeen)
+        qDebug() << "Idle: ended, tracking stopped";
     m_trackingActivity->setIdle(false);
     m_idleSeen = false;
     m_backFromIdle = false;

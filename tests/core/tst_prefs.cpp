@@ -182,6 +182,9 @@ private slots:
     void clearCacheRemovesFolderAndToken();
     void clearCacheKeepsUploadQueues();
     void clearCacheReportsWhatResisted();
+
+    void privateFolderAndFile_data();
+    void privateFolderAndFile();
 };
 
 void TestPrefs::init()
@@ -598,6 +601,53 @@ void TestPrefs::clearCacheReportsWhatResisted()
     QCOMPARE(readBytes(folder + QStringLiteral("/OfflineStorage/data/1700000000001")),
              QByteArray("queued"));
     QCOMPARE(SecretStore::readToken().token, QString());
+}
+
+void TestPrefs::privateFolderAndFile_data()
+{
+    QTest::addColumn<bool>("leftOpen");
+    QTest::newRow("first start") << false;
+    QTest::newRow("folder and file an older version left open") << true;
+}
+
+// The preferences hold the member's ids and key; nobody else on the machine may read them.
+void TestPrefs::privateFolderAndFile()
+{
+    QFETCH(bool, leftOpen);
+    const QString folder = AppData::folder();
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (leftOpen) {
+        writePrefsFile("[Preferences]\nUserId=9\n");
+        QVERIFY(QFile::setPermissions(folder, open | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                  QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(prefsPath(), open));
+    }
+    const QFileDevice::Permissions privateFolder =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    const QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser;
+    {
+        Prefs prefs;
+        QCOMPARE(QFile::permissions(folder), privateFolder);
+        prefs.onSaveSelectedTaskId(5);
+    }
+    QCOMPARE(QFile::permissions(prefsPath()), privateFile);
+    QCOMPARE(storedValue(QStringLiteral("LastTask")), QStringLiteral("5"));
+    if (leftOpen)
+        QCOMPARE(storedValue(QStringLiteral("UserId")), QStringLiteral("9"));
+
+    // After the cache is cleared, the next write makes both anew, closed again.
+    {
+        Prefs prefs;
+        QVERIFY(prefs.clearCache());
+        QVERIFY(!QFileInfo::exists(folder));
+        prefs.onSaveSelectedTaskId(6);
+    }
+    QCOMPARE(QFile::permissions(folder), privateFolder);
+    QCOMPARE(QFile::permissions(prefsPath()), privateFile);
+    QCOMPARE(storedValue(QStringLiteral("LastTask")), QStringLiteral("6"));
 }
 
 QTEST_GUILESS_MAIN(TestPrefs)

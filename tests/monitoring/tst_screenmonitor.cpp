@@ -4,6 +4,8 @@
 #include "monitoring/trackingactivity.h"
 #include "monitortestclock.h"
 
+#include "support/debuglines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -223,6 +225,7 @@ void TestScreenMonitor::idleAndReturn()
     QSignalSpy idleText(&loop.monitor, &ScreenMonitor::idleFormatStringChanged);
     QSignalSpy detected(&loop.monitor, &ScreenMonitor::idleDetected);
     QSignalSpy back(&loop.monitor, &ScreenMonitor::userNotAfk);
+    DebugLines log;
     loop.start(8);
     const QDateTime started = loop.clock.now();
 
@@ -241,6 +244,8 @@ void TestScreenMonitor::idleAndReturn()
     loop.tick(gap);
     QCOMPARE(detected.count(), 2);
     QVERIFY(loop.monitor.getIsIdle());
+    for (int i = 0; i < 10; ++i)
+        loop.tick(gap);
 
     // One input: the next tick ends idle and the interval, idle part included.
     loop.tick(gap);
@@ -261,6 +266,14 @@ void TestScreenMonitor::idleAndReturn()
     loop.tick(gap);
     QCOMPARE(idle.constLast().at(0).toBool(), false);
     QCOMPARE(loop.monitor.runningTaskId(), 8);
+
+    // The log tells when idle began and ended, not every second of it.
+    const QStringList idleLines = log.containing(QStringLiteral("idle"));
+    QCOMPARE(idleLines.size(), 2);
+    QVERIFY2(idleLines.at(0).startsWith(QStringLiteral("Idle: started")),
+             qPrintable(idleLines.at(0)));
+    QVERIFY2(idleLines.at(1).startsWith(QStringLiteral("Idle: ended")),
+             qPrintable(idleLines.at(1)));
 }
 
 void TestScreenMonitor::twoHoursIdleStopsTheTask()

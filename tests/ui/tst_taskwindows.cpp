@@ -2,6 +2,8 @@
 
 #include "network/network.h"
 
+#include "support/debuglines.h"
+
 #include <QScreen>
 
 using namespace WindowTest;
@@ -351,6 +353,7 @@ void TestTaskWindows::createRequiresProjectAndName()
 
 void TestTaskWindows::createSendsTheTask()
 {
+    DebugLines log;
     QVERIFY(m_app->start());
     QQuickWindow* window =
         showWindow(Defines::Window::WindowCreateNewTask, 0, QStringLiteral("wndCreateNewTask"));
@@ -383,6 +386,9 @@ void TestTaskWindows::createSendsTheTask()
                           {"priority", 2},
                           {"project_id", cProject},
                           {"task_name", "Fix the footer "}})});
+    // The member's texts stay out of the log.
+    QCOMPARE(log.containing(QStringLiteral("footer")), QStringList());
+    QCOMPARE(log.containing(QStringLiteral("details")), QStringList());
 }
 
 void TestTaskWindows::createResetsAndLeavesTheProjectFilter()
@@ -503,6 +509,7 @@ void TestTaskWindows::editSendsOnlyWhatIsSet()
     QFETCH(QString, typedDescription);
     QFETCH(QString, request);
 
+    DebugLines log;
     QVERIFY(m_app->start());
     QQuickWindow* window =
         showWindow(Defines::Window::WindowEditTask, taskId, QStringLiteral("wndEditTask"));
@@ -517,6 +524,7 @@ void TestTaskWindows::editSendsOnlyWhatIsSet()
     click(itemIn(window, QStringLiteral("btnAction")));
     QTRY_VERIFY(!window->isVisible());
     QTRY_COMPARE(taskRequests(m_app->standIn), QStringList{request});
+    QCOMPARE(log.containing(QStringLiteral("First line")), QStringList());
 }
 
 void TestTaskWindows::editDueDateForms_data()
@@ -654,6 +662,7 @@ void TestTaskWindows::statusSendsTheChoice()
 
 void TestTaskWindows::statusReassignNeedsAComment()
 {
+    DebugLines log;
     QVERIFY(m_app->start());
     QQuickWindow* window = showWindow(Defines::Window::WindowUpdateTaskStatus, 315,
                                       QStringLiteral("wndUpdateTaskStatus"));
@@ -686,6 +695,7 @@ void TestTaskWindows::statusReassignNeedsAComment()
                                         {"status", 22}})}));
     QCOMPARE(objectIn(window, QStringLiteral("fieldComment"))->property("txtComment").toString(),
              QString());
+    QCOMPARE(log.containing(QStringLiteral("Back to")), QStringList());
 }
 
 void TestTaskWindows::statusStopRule_data()
