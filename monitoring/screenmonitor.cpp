@@ -137,8 +137,6 @@ void ScreenMonitor::onTaskTimer()
         emit idleFormatStringChanged(idleFormatString());
         emit idleDetected();
         if (m_lastIdleLength > cIdleStopSeconds) {
-            qDebug().nospace() << "Tracking of task " << m_runningTaskId
-                               << " stopped: idle for more than two hours";
             finishIdle(false);
             emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
             emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
@@ -198,8 +196,12 @@ void ScreenMonitor::haltTracking()
 
 void ScreenMonitor::finishIdle(bool userIsBack)
 {
-    if (m_idleSeen)
-        qDebug() << "Idle: ended," << (userIsBack ? "input again" : "tracking stopped");
+    // The end of idle that stops the task is that stop's one line, with its cause.
+    if (m_idleSeen && userIsBack)
+        qDebug() << "Idle: ended, input again";
+    else if (m_idleSeen)
+        qDebug().nospace() << "Tracking of task " << m_runningTaskId
+                           << " stopped: idle for more than two hours";
     m_trackingActivity->setIdle(false);
     emit isIdleChanged(false);
     m_idleSeen = false;

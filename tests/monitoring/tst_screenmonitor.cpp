@@ -67,31 +67,6 @@ QString lastString(const QSignalSpy& spy)
 
 using TaskTimes = QMap<int, int>;
 
-// The debug lines written while it lives, as the log would hold them.
-class LogLines
-{
-public:
-    LogLines()
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
-                if (type == QtDebugMsg)
-                    lines().append(message);
-            });
-    }
-    ~LogLines() { qInstallMessageHandler(m_previous); }
-    static QStringList& lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    QStringList matching(const QString& part) const { return lines().filter(part); }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
-
 using LoopAction = std::function<void(Loop&)>;
 
 TaskTimes lastMap(const QSignalSpy& spy, int argument = 0)
@@ -696,10 +671,10 @@ void TestScreenMonitor::unrequestedStopIsLoggedWithItsCause()
     Loop loop(at(10, 0, 30));
     loop.start(5);
     loop.tick(20);
-    LogLines log;
+    DebugLines log;
     action(loop);
     QCOMPARE(loop.monitor.runningTaskId(), 0);
-    QCOMPARE(log.matching(QStringLiteral("stopped")),
+    QCOMPARE(log.containing(QStringLiteral("stopped")),
              QStringList{QStringLiteral("Tracking of task 5 stopped: ") + cause});
 
     // A stop the member asks for is theirs to know about: no line.
@@ -708,7 +683,7 @@ void TestScreenMonitor::unrequestedStopIsLoggedWithItsCause()
     loop.tick(20);
     loop.monitor.toggleTaskTimer(false, false, false);
     QCOMPARE(loop.monitor.runningTaskId(), 0);
-    QCOMPARE(log.matching(QStringLiteral("stopped")).size(), 1);
+    QCOMPARE(log.containing(QStringLiteral("stopped")).size(), 1);
 }
 
 void TestScreenMonitor::resumeForTheSignedInMember()
