@@ -1135,10 +1135,14 @@ void TestRoad::step9_organizationChanged()
         return false;
     };
     QVERIFY2(waitFor(stoppedRecord, 10000), "no record of the stopped interval");
-    const QImage first = grab(digits);
-    // Twenty seconds of the shifted clock.
-    QTest::qWait(20 * 1000 / cSpeed);
-    QVERIFY2(!differs(grab(digits), first), "the timer still runs under the notice");
+    // The lists of the new organization and the day's times may still redraw the clock once;
+    // a running one never stands still for twenty seconds of the shifted clock.
+    const auto standsStill = [&] {
+        const QImage before = grab(digits);
+        QTest::qWait(20 * 1000 / cSpeed);
+        return !differs(grab(digits), before);
+    };
+    QVERIFY2(waitFor(standsStill, 15000), "the timer still runs under the notice");
     screenshot(QStringLiteral("organization-changed"));
     QVERIFY2(fileText(m_work + QStringLiteral("/tracker/logFile.txt"))
                  .contains(QStringLiteral("stopped: the organization changed")),
