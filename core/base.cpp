@@ -131,6 +131,7 @@ void Base::connectRequests()
     connect(this, &Base::sig_stop_for_organization, m_monitor,
             &ScreenMonitor::stop_for_organization);
     connect(this, &Base::sig_stop_for_budget, m_monitor, &ScreenMonitor::stop_for_budget);
+    connect(this, &Base::sig_setClockShown, m_monitor, &ScreenMonitor::setClockShown);
 }
 
 void Base::connectNetworkToGuiThread()
@@ -161,6 +162,7 @@ void Base::connectNetworkToGuiThread()
     connect(network, &Network::getLatestUpdateCheckDate, &m_prefs,
             &Prefs::onGetLatestUpdateCheckDate);
     connect(network, &Network::signalNewUpdate, &m_updater, &Updater::setDownloadUrl);
+    connect(network, &Network::signalUpdateCheckFailed, &m_updater, &Updater::signalCheckFailed);
     connect(network, &Network::sig_uploadPendingRequests, &m_offlineStorage,
             &OfflineStorage::onUploadPendingRequests);
     connect(network, &Network::uploadStarted, &m_offlineStorage, &OfflineStorage::onUploadStarted);
@@ -366,6 +368,11 @@ void Base::run()
 void Base::showMainWindow()
 {
     m_gui.showWindow(Defines::Window::WindowMain, 0);
+}
+
+void Base::setClockShown(bool shown)
+{
+    emit sig_setClockShown(shown);
 }
 
 void Base::setIsStaged(bool newIsStaged)

@@ -68,6 +68,8 @@ public:
     QString loginErrorString() const { return m_loginErrorString; }
     bool getIsStaged() const { return m_isStaged; }
     void setIsStaged(bool newIsStaged);
+    // Whether the clock's texts are on screen; the monitor announces them only while they are.
+    void setClockShown(bool shown);
 
     Q_INVOKABLE void toggleTaskTimer(int prj_id, bool forceStart = false, bool onQuit = false,
                                      bool checkDisabled = false);
@@ -152,6 +154,7 @@ signals:
     void sig_resume_task(int taskId);
     void sig_stop_for_organization();
     void sig_stop_for_budget();
+    void sig_setClockShown(bool shown);
 
     // Property change signals.
     void currentDateChanged();

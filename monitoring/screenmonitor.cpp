@@ -99,6 +99,23 @@ void ScreenMonitor::on_start_thr()
     connect(this, &ScreenMonitor::signalAddPhotoUrl, activity, &TrackingActivity::onAddPhotoUrl);
 }
 
+void ScreenMonitor::setClockShown(bool shown)
+{
+    if (shown == m_clockShown)
+        return;
+    m_clockShown = shown;
+    if (shown)
+        announceClock();
+}
+
+void ScreenMonitor::announceClock()
+{
+    emit currentDateChanged(currentDate());
+    emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
+    emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
+    emit totalTodayWorkTimeChanged(totalTodayWorkTime());
+}
+
 bool ScreenMonitor::getIsIdle() const
 {
     return m_trackingActivity && m_trackingActivity->isIdle();
@@ -158,9 +175,13 @@ void ScreenMonitor::onTaskTimer()
         }
     }
 
-    emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
-    emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
-    emit totalTodayWorkTimeChanged(totalTodayWorkTime());
+    // The texts change every second; formatting and announcing them wakes the interface, which
+    // is not worth it while nobody looks.
+    if (m_clockShown) {
+        emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
+        emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
+        emit totalTodayWorkTimeChanged(totalTodayWorkTime());
+    }
 
     const int mark = activity->newUpdateStatus();
     if (m_backFromIdle)

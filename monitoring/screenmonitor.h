@@ -61,6 +61,9 @@ public slots:
     void stop_for_organization();
     // The service found the project's budget spent while the task ran.
     void stop_for_budget();
+    // Whether anyone sees the clock: while nobody does, the tick keeps counting but announces
+    // none of its per-second texts; showing it again announces the current ones at once.
+    void setClockShown(bool shown);
 
     void onUpdateTaskList(const QList<QJsonObject>& listTasks);
     void onTotalWorkedInit(int seconds);
@@ -133,6 +136,7 @@ private:
     void haltTracking();
     void announceSelection();
     void sendTrackingActivity(int isRunning);
+    void announceClock();
     void checkTaskTimeRatio(int taskId, int oldTracked, int oldEstimated, int newTracked,
                             int newEstimated);
     void addTaskTrackedTime(int taskId, int seconds);
@@ -160,6 +164,7 @@ private:
     bool m_backFromIdle = false;
     int m_curTaskStatus = 0;
     int m_teamId = 0;
+    bool m_clockShown = true;
 
     friend class TestEndToEnd;
     friend class TestServiceRoads;

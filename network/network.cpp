@@ -246,6 +246,18 @@ void Network::setApiBaseUrls(const QString& production, const QString& staging)
     m_apiBaseStaging = staging;
 }
 
+void Network::setIntervals(const Intervals& intervals)
+{
+    m_intervals = intervals;
+    const auto apply = [](QTimer* timer, int ms) {
+        if (timer && timer->interval() != ms)
+            timer->setInterval(ms);
+    };
+    apply(m_pendingUploadTimer, intervals.pendingUploadDelayMs);
+    apply(m_disabledThrottleTimer, intervals.userTrackerThrottleMs);
+    apply(m_refreshThrottleTimer, intervals.refreshThrottleMs);
+}
+
 void Network::on_start_thr()
 {
     m_manager = new QNetworkAccessManager(this);
@@ -404,6 +416,9 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         qDebug() << "Failed network request" << kind
                  << ". Error code:" << static_cast<int>(pnetReply->error())
                  << pnetReply->errorString();
+        // The member may be waiting on this check in the update window.
+        if (kind == kUpdate)
+            emit signalUpdateCheckFailed();
         if (kind == kLogin) {
             setLoginError(pnetReply->error() == QNetworkReply::UnknownNetworkError
                               ? tr("Unknown error")
@@ -590,6 +605,11 @@ void Network::clearAuthorization()
 
 bool Network::userLogin(const QString& email, const QString& password, bool repeat)
 {
+    // A second Return or click while the first sign-in waits sends nothing.
+    if (m_loginReply && !m_loginReply->isFinished()) {
+        emit sig_res_login(false);
+        return false;
+    }
     // The e-mail is checked first, so both fields empty report only the e-mail.
     if (email.isEmpty()) {
         setLoginError(tr("Email is empty"));
@@ -628,6 +648,7 @@ bool Network::userLogin(const QString& email, const QString& password, bool repe
     reply->setProperty("api", kLogin);
     reply->setProperty("repeat", repeat);
     guardReply(reply);
+    m_loginReply = reply;
     emit sig_res_login(true);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSslConfiguration>
 #include <QString>
@@ -46,8 +47,9 @@ public:
         int userTrackerThrottleMs = 5000;
         int pendingUploadDelayMs = 5000;
     };
-    // Takes effect for the timers when the thread starts and for every request sent after it.
-    void setIntervals(const Intervals& intervals) { m_intervals = intervals; }
+    // Takes effect for every request sent after it, and for the timers: at the thread's start, or
+    // at once when called in the running thread (a running timer starts over with its new length).
+    void setIntervals(const Intervals& intervals);
 
     // A reply larger than this is aborted and fails like a broken one, so an endless reply
     // cannot fill memory. A task list of 100,000 tasks weighs about 100 MiB.
@@ -140,6 +142,8 @@ signals:
     void saveLatestUpdateCheckDate(const QString& date);
     void getLatestUpdateCheckDate();
     void signalNewUpdate(const QString& downloadUrl);
+    // The update check got no answer (a network failure or an error status).
+    void signalUpdateCheckFailed();
 
     // Monitor.
     void todayWorkedTime(int seconds);
@@ -235,6 +239,8 @@ private:
     QTimer* m_pendingUploadTimer = nullptr;
     QTimer* m_refreshThrottleTimer = nullptr;
     QString m_loginErrorString;
+    // The sign-in waiting for its answer: one at a time, or its answer is handled twice.
+    QPointer<QNetworkReply> m_loginReply;
     QString m_userName;
     QString m_userRole;
     int m_userId = 0;

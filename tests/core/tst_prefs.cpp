@@ -9,14 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -136,25 +133,6 @@ QMap<QString, QByteArray> tree(const QString& folder)
     return files;
 }
 
-// Makes the removal of path fail: the immutable mark for root, who ignores permissions,
-// else a parent folder without write permission. Returns the undo, or nothing when neither
-// can be had here.
-std::function<void()> makeUndeletable(const QString& path)
-{
-    if (::geteuid() == 0) {
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
-            return {};
-        return [path] {
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-        };
-    }
-    const QString parent = QFileInfo(path).absolutePath();
-    QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
-    return [parent] {
-        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-}
-
 } // namespace
 
 class TestPrefs : public QObject
@@ -182,6 +160,8 @@ private slots:
     void clearCacheRemovesFolderAndToken();
     void clearCacheKeepsUploadQueues();
     void clearCacheReportsWhatResisted();
+    void clearCacheRefusesALinkedDataFolder_data();
+    void clearCacheRefusesALinkedDataFolder();
 
     void privateFolderAndFile_data();
     void privateFolderAndFile();
@@ -581,13 +561,12 @@ void TestPrefs::clearCacheReportsWhatResisted()
 {
     const QString folder = AppData::folder();
     writeFile(folder + QStringLiteral("/OfflineStorage/data/1700000000001"), "queued");
-    writeFile(folder + QStringLiteral("/lists/locked.json"), "[]");
+    writeFile(folder + QStringLiteral("/lists/saved.json"), "[]");
     writeFile(folder + QStringLiteral("/idle.txt"), "300");
-    const std::function<void()> undo =
-        makeUndeletable(folder + QStringLiteral("/lists/locked.json"));
-    if (!undo)
-        QSKIP("no way to make a file undeletable here");
-    const auto restore = qScopeGuard(undo);
+    // One folder resists removal.
+    const QString resisting = folder + QStringLiteral("/lists/deep");
+    QVERIFY(TestEnv::makeTooDeepFolder(resisting));
+    const auto restore = qScopeGuard([resisting] { TestEnv::removeTooDeepFolder(resisting); });
 
     Prefs prefs;
     prefs.updateCredentials(9, QStringLiteral("cache-token"));
@@ -597,10 +576,47 @@ void TestPrefs::clearCacheReportsWhatResisted()
     // What could go has gone; the queue stays either way.
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/idle.txt")));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/preferences.ini")));
-    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/lists/locked.json")));
+    QVERIFY(QFileInfo::exists(resisting));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/lists/saved.json")));
     QCOMPARE(readBytes(folder + QStringLiteral("/OfflineStorage/data/1700000000001")),
              QByteArray("queued"));
     QCOMPARE(SecretStore::readToken().token, QString());
+}
+
+void TestPrefs::clearCacheRefusesALinkedDataFolder_data()
+{
+    QTest::addColumn<QString>("target");
+    // Moved to another disk and linked back.
+    QTest::newRow("another disk") << QStringLiteral("/disk2/CorvaneTimeTracker");
+    // Even a target of the same name is another folder.
+    QTest::newRow("another folder") << QStringLiteral("/somewhere/else");
+}
+
+void TestPrefs::clearCacheRefusesALinkedDataFolder()
+{
+    QFETCH(QString, target);
+    const QString folder = AppData::folder();
+    const QString moved = QDir::homePath() + target;
+    // The link goes as a link, before the next test clears the data folder.
+    const auto removeLink = qScopeGuard([&] {
+        QFile::remove(folder);
+        QDir(moved).removeRecursively();
+    });
+    writeFile(moved + QStringLiteral("/lists/tasks.json"), "[]");
+    writeFile(moved + QStringLiteral("/idle.txt"), "300");
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QVERIFY(QFile::link(moved, folder));
+
+    Prefs prefs;
+    prefs.updateCredentials(9, QStringLiteral("cache-token"));
+    QSignalSpy failed(&prefs, &Prefs::cacheClearFailed);
+    QVERIFY(!prefs.clearCache());
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(QFileInfo(folder).isSymLink());
+    QCOMPARE(readBytes(moved + QStringLiteral("/lists/tasks.json")), QByteArray("[]"));
+    QCOMPARE(readBytes(moved + QStringLiteral("/idle.txt")), QByteArray("300"));
+    // Nothing was cleared, the sign-in included.
+    QCOMPARE(SecretStore::readToken().token, QStringLiteral("cache-token"));
 }
 
 void TestPrefs::privateFolderAndFile_data()

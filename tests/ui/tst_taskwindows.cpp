@@ -80,6 +80,7 @@ private slots:
     void clientReviewSuccessor();
     void clientReviewNeedsFeedback();
     void clientReviewStopsTheRunningTask();
+    void commentLinesReachTheServiceAsLines();
 
 private:
     void addTasks();
@@ -205,7 +206,7 @@ void TestTaskWindows::deleteFaces()
 
     // Where the button would be, a click does nothing for someone else's task.
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(215, 206));
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QCOMPARE(window->isVisible(), !hasButton);
     if (!hasButton) {
         QVERIFY(taskRequests(m_app->standIn).isEmpty());
@@ -342,7 +343,7 @@ void TestTaskWindows::createRequiresProjectAndName()
     QVERIFY(window->property("isWarnState").toBool());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(window->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     // Opening again clears the warning and the form.
@@ -469,7 +470,7 @@ void TestTaskWindows::duplicateOfAnUnknownTask()
     QVERIFY(window->isVisible());
     showWindow(Defines::Window::WindowDuplicateTask, 0, QStringLiteral("wndDuplicateTask"));
     QVERIFY(!window->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 }
 
@@ -677,7 +678,7 @@ void TestTaskWindows::statusReassignNeedsAComment()
     QTRY_COMPARE(window->height(), 434 + qRound(error->height()));
     QVERIFY(window->isVisible());
     m_app->host.grab(window, QStringLiteral("task-status-comment-missing"));
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     typeInto(window, QStringLiteral("fieldComment"), QStringLiteral("Back to \"you\""));
@@ -723,6 +724,7 @@ void TestTaskWindows::statusStopRule()
                                       QStringLiteral("wndUpdateTaskStatus"));
     QTRY_VERIFY(window->isVisible());
     objectIn(window, QStringLiteral("fieldTaskStatusInProgress"))->setProperty("currentId", status);
+    QSignalSpy refreshed(&m_app->host.base(), &Base::lastUpdatedDateChanged);
     click(itemIn(window, QStringLiteral("btnAction")));
     QTRY_VERIFY(!window->isVisible());
     QJsonObject edit{{"priority", 4}, {"project_id", cProject}};
@@ -741,7 +743,8 @@ void TestTaskWindows::statusStopRule()
         QTRY_COMPARE(m_app->host.base().runningTaskId(), 0);
         QTRY_COMPARE(budgetChecks(), 2);
     } else {
-        QTest::qWait(500);
+        // The edit has been answered (its reply asks for a refresh); a stop comes before it.
+        QTRY_VERIFY_WITH_TIMEOUT(!refreshed.isEmpty(), 10000);
         QCOMPARE(m_app->host.base().runningTaskId(), 316);
         QCOMPARE(budgetChecks(), 1);
     }
@@ -785,6 +788,8 @@ void TestTaskWindows::clientReviewSuccessor_data()
                                << body({{"priority", 4}, {"project_id", cProject}, {"status", 1}});
     QTest::newRow("Requester Review")
         << 317 << body({{"priority", 4}, {"project_id", cProject}, {"status", 8}});
+    QTest::newRow("Requestor Review")
+        << 318 << body({{"priority", 4}, {"project_id", cProject}, {"status", 8}});
     // No step along the review road: the comment and an edit without a status.
     QTest::newRow("Requestor Feedback") << 313 << body({{"priority", 4}, {"project_id", cProject}});
     QTest::newRow("unknown task") << 999 << body({});
@@ -838,7 +843,7 @@ void TestTaskWindows::clientReviewNeedsFeedback()
     QVERIFY(!error->isVisible());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(error->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
     showWindow(Defines::Window::WindowUpdateTaskStatusClientReview, 0,
                QStringLiteral("wndUpdateTaskStatusClientReview"));
@@ -862,6 +867,28 @@ void TestTaskWindows::clientReviewStopsTheRunningTask()
     QCOMPARE(requestsAfter(mark).last(),
              QStringLiteral("POST screenmonitor/task/edit/316 ") +
                  body({{"priority", 4}, {"project_id", cProject}, {"status", 2}}));
+}
+
+// The area shows rich text, whose lines its plain text would join with U+2029; the service
+// reads line feeds.
+void TestTaskWindows::commentLinesReachTheServiceAsLines()
+{
+    QVERIFY(m_app->start());
+    QQuickWindow* window = showWindow(Defines::Window::WindowUpdateTaskStatusClientReview, 311,
+                                      QStringLiteral("wndUpdateTaskStatusClientReview"));
+    QTRY_VERIFY(window->isVisible());
+    typeInto(window, QStringLiteral("fieldComment2"), QStringLiteral("first"));
+    QTest::keyClick(window, Qt::Key_Return);
+    typeText(window, QStringLiteral("second"));
+    QTest::keyClick(window, Qt::Key_Return, Qt::ShiftModifier);
+    typeText(window, QStringLiteral("third"));
+    click(itemIn(window, QStringLiteral("btnAction")));
+    QTRY_VERIFY(!window->isVisible());
+    QTRY_COMPARE(taskRequests(m_app->standIn).size(), 2);
+    QCOMPARE(taskRequests(m_app->standIn).constFirst(),
+             QStringLiteral("POST screenmonitor/comment/add {\"user_id\":7,\"task_id\":311,"
+                            "\"comment\":\"first\\nsecond\\nthird\",\"refrence_id\":311,"
+                            "\"type\":\"tasks\"}"));
 }
 
 int main(int argc, char** argv)
