@@ -223,6 +223,11 @@ QString ServiceStandIn::apiBase() const
     return m_server.url(cApiPrefix).toString();
 }
 
+void ServiceStandIn::setOrganization(int id, const QString& name)
+{
+    m_organization = idName(id, name);
+}
+
 void ServiceStandIn::install(const QString& apiPath)
 {
     m_server.setHandler(cApiPrefix + apiPath,

@@ -62,6 +62,8 @@ public:
 
     // The demo data set; tests may edit it.
     QJsonArray& tasks() { return m_tasks; }
+    // The organization the service reports as the member's current one.
+    void setOrganization(int id, const QString& name);
 
     const QList<ReceivedUpload>& uploads() const { return m_uploads; }
     void clearUploads() { m_uploads.clear(); }

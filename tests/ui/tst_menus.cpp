@@ -441,14 +441,17 @@ void TestMenus::organizationRows()
         findIn(findIn(list, QStringLiteral("organizationRow0")), QStringLiteral("tick"));
     QTRY_COMPARE(tick->property("status").toInt(), 1); // Image.Ready
 
-    QSignalSpy stopSpy(&host->base(), &Base::sig_stop_monitoring);
+    QSignalSpy dropSpy(&host->base(), &Base::sig_stop_monitoring);
+    QSignalSpy stopSpy(&host->base(), &Base::sig_stop_for_organization);
     QSignalSpy deselectSpy(&host->base(), &Base::sig_deselect_task);
     QSignalSpy switchSpy(&host->base(), &Base::sig_setCurrentOrganization);
     const qsizetype requestsBefore = m_standIn->server().requests().size();
 
     click(window, findIn(list, QStringLiteral("organizationRow%1").arg(row)));
     QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+    // A task of the organization left stops with its interval counted, not dropped.
     QCOMPARE(stopSpy.count(), leavesTheCurrent ? 1 : 0);
+    QCOMPARE(dropSpy.count(), 0);
     QCOMPARE(deselectSpy.count(), leavesTheCurrent ? 1 : 0);
     QCOMPARE(host->models().currentOrganization(), organizationId);
     QCOMPARE(switchSpy.count(), 1);

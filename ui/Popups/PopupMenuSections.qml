@@ -40,13 +40,13 @@ Item {
     }
 
     function switchOrganization(organizationId) {
-        // Leaving an organization ends the work on its task; choosing the current one again only
-        // asks the service to send its lists anew.
+        // Leaving an organization ends the work on its task: the back end stops it when the
+        // organization changes, its interval counted for the organization it belonged to.
+        // Choosing the current one again only asks the service to send its lists anew.
         if (Models.currentOrganization !== organizationId) {
-            Base.stopMonitoring()
+            Models.setCurrentOrganization(organizationId)
             Base.deselectTask()
         }
-        Models.setCurrentOrganization(organizationId)
         Base.setCurrentOrganization(organizationId)
         finished()
     }
