@@ -12,7 +12,7 @@ namespace AppStart {
 // closed, the locale, and the types that queued signals carry between threads.
 void prepareApplication();
 
-// Gives the engine its context objects, its network access and the controls' style, and starts
+// Gives the engine its back end, its network access and the controls' style, and starts
 // the back end; the main document can be loaded next.
 void prepareEngine(Base& base, QQmlApplicationEngine& engine,
                    QQmlNetworkAccessManagerFactory& networkAccess);

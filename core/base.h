@@ -14,7 +14,6 @@
 #include <QStringList>
 
 class Network;
-class QQmlContext;
 class QThread;
 class ScreenMonitor;
 
@@ -46,7 +45,6 @@ public:
     explicit Base(QObject* parent = nullptr);
     ~Base() override;
 
-    void registerQmlTypes(QQmlContext* ctx);
     void run();
 
     QString currentDate() const { return m_currentDate; }
@@ -240,4 +238,5 @@ private:
     friend class TestServiceRoads;
     friend class TestEndToEnd;
     friend class UiHost;
+    friend class QmlBackend;
 };

@@ -1,7 +1,9 @@
+pragma Singleton
+
 import QtQuick
 
 // The one style object of the interface: named colours and the zoom through which every scaled
-// size passes. The main window creates the only instance, with the id "global".
+// size passes. A singleton of the module, reached as Global from every document.
 QtObject {
     id: root
 

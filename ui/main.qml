@@ -1,12 +1,11 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
 import Qt.labs.platform as Platform
 import org.corvane.Defines 1.0
-import "Components"
-import "Popups"
-import "Views"
-import "Windows"
+import Corvane
 
 // The main window: one screen at a time, the timer screen in three view modes, the title-bar
 // row, every secondary window, the tray icon, the back end's events and the quit path.
@@ -17,24 +16,24 @@ Window {
     property int viewMode: 0
     property int dragWidth: 0
     property int dragHeight: 0
-    readonly property real timerWidth: global.getSize((isWideFormat ? 798 : 400) + dragWidth)
-    readonly property real viewProjectHeight: global.getSize((isWideFormat ? 510 : 410) + dragHeight)
+    readonly property real timerWidth: Global.getSize((isWideFormat ? 798 : 400) + dragWidth)
+    readonly property real viewProjectHeight: Global.getSize((isWideFormat ? 510 : 410) + dragHeight)
     readonly property bool isShowProjects: viewMode !== 0
     readonly property bool isShowTaskDetails: viewMode === 2
     readonly property bool isWideFormat: viewMode !== 0
 
-    readonly property real dragBorderWidth: global.getSize(3)
-    readonly property real dragBorderCornerWidth: global.getSize(5)
+    readonly property real dragBorderWidth: Global.getSize(3)
+    readonly property real dragBorderCornerWidth: Global.getSize(5)
     property bool isDragWidthAtMinimum: false
     property bool isDragHeightAtMinimum: false
     // In unscaled units, like dragHeight, so that the task list never shrinks below its header
     // whatever the zoom.
     readonly property real minDragHeight: isShowProjects
-                                          ? viewProject.minimumHeight / global.sizeCoeff - (isWideFormat ? 510 : 410)
+                                          ? viewProject.minimumHeight / Global.sizeCoeff - (isWideFormat ? 510 : 410)
                                           : 0
 
     readonly property bool isTimerScreen: Gui.currentScreen === Defines.ScreenTimer
-    readonly property real bannerOffset: viewUpdate.visible ? global.getSize(22) : 0
+    readonly property real bannerOffset: viewUpdate.visible ? Global.getSize(22) : 0
     property bool isQuitting: false
 
     // Every tray message also goes out here, so that what the member was told can be followed.
@@ -105,11 +104,11 @@ Window {
         const zoom = Prefs.adjustZoom()
         if (zoom === 100) {
             if (h <= 900)
-                global.sizeCoeff = Math.max(Prefs.adjustZoomMin() / 100, h / 1000)
+                Global.sizeCoeff = Math.max(Prefs.adjustZoomMin() / 100, h / 1000)
         } else {
-            global.sizeCoeff = zoom / 100
+            Global.sizeCoeff = zoom / 100
         }
-        wndPreferences.setScale(global.sizeCoeff)
+        wndPreferences.setScale(Global.sizeCoeff)
         root.x = Math.trunc(Gui.screenX() + Gui.screenWidth() / 2 - 215)
         root.y = Math.trunc(Math.max(100, Gui.screenY() + Gui.screenHeight() / 2 - 225))
     }
@@ -271,10 +270,12 @@ Window {
         }
     }
 
-    Global {
-        id: global
-        objectName: "global"
-        onSignalCoeffChanged: viewProject.closeMenu()
+    Connections {
+        target: Global
+
+        function onSignalCoeffChanged() {
+            viewProject.closeMenu()
+        }
     }
 
     Column {
@@ -325,13 +326,13 @@ Window {
             objectName: "viewTimer"
             visible: root.isTimerScreen
             width: root.timerWidth
-            height: global.getSize(300 + (root.isShowProjects ? 0 : root.dragHeight))
+            height: Global.getSize(300 + (root.isShowProjects ? 0 : root.dragHeight))
             isWideFormat: root.isWideFormat
             isStaged: Base.isStaged
             isIdle: Base.isIdle
             strIdleTime: Base.idleFormatString
-            color: Base.isOffline ? global.colorRed
-                                  : (Base.runningTaskId !== 0 ? global.colorGreen : global.colorLightGrey)
+            color: Base.isOffline ? Global.colorRed
+                                  : (Base.runningTaskId !== 0 ? Global.colorGreen : Global.colorLightGrey)
         }
 
         ViewProject {
@@ -350,7 +351,7 @@ Window {
             objectName: "viewBottomMenu"
             visible: root.isTimerScreen
             width: root.timerWidth
-            height: global.getSize(40)
+            height: Global.getSize(40)
             isWideFormat: root.isWideFormat
             isShowProjects: root.isShowProjects
         }
@@ -363,7 +364,7 @@ Window {
         anchors.left: columnMain.right
         anchors.top: columnMain.top
         anchors.bottom: columnMain.bottom
-        width: global.getSize(402)
+        width: Global.getSize(402)
         isWideFormat: root.isWideFormat
     }
 
@@ -374,7 +375,7 @@ Window {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: global.getSize(22)
+        height: Global.getSize(22)
         onContentClicked: {
             if (wndUpdate.visible)
                 wndUpdate.raise()
@@ -390,7 +391,7 @@ Window {
         objectName: "titleRow"
         y: root.bannerOffset
         width: root.width
-        height: global.getSize(38.6)
+        height: Global.getSize(38.6)
 
         MouseArea {
             id: maTitleDrag
@@ -438,14 +439,14 @@ Window {
 
                     objectName: "viewModeIcon" + modelData.mode
                     visible: root.isTimerScreen
-                    x: root.timerWidth - global.getSize(modelData.offset)
-                    y: global.getSize(8)
-                    width: global.getSize(22)
+                    x: root.timerWidth - Global.getSize(modelData.offset)
+                    y: Global.getSize(8)
+                    width: Global.getSize(22)
                     height: width
 
                     Image {
                         anchors.centerIn: parent
-                        width: global.getSize(16)
+                        width: Global.getSize(16)
                         height: width
                         sourceSize.width: width
                         sourceSize.height: height
@@ -467,7 +468,7 @@ Window {
                         contentItem: Label {
                             text: modeIcon.modelData.tip
                             textFormat: Text.PlainText
-                            font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+                            font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
                         }
                     }
                 }
@@ -483,9 +484,9 @@ Window {
                          || root.isTimerScreen
                 x: Gui.currentScreen === Defines.ScreenSplash ? 430 - 32
                    : Gui.currentScreen === Defines.ScreenLogin ? 412 - 32
-                   : root.timerWidth - global.getSize(28)
+                   : root.timerWidth - Global.getSize(28)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(14.8)
+                width: Global.getSize(14.8)
                 height: width
                 sourceSize.width: width
                 sourceSize.height: height
@@ -513,7 +514,7 @@ Window {
                             return
                         if (root.isTimerScreen) {
                             mouseAreaOverlap.enabled = true
-                            popupAppMenu.pop_height = Math.trunc(root.height - global.getSize(39))
+                            popupAppMenu.pop_height = Math.trunc(root.height - Global.getSize(39))
                             popupAppMenu.open()
                         } else {
                             popupAppMenuLogin.open()
@@ -525,10 +526,10 @@ Window {
                     visible: maPreferences.containsMouse && !popupAppMenu.visible && !popupAppMenuLogin.visible
                     delay: 0
                     x: (prefIcon.width - width) / 2
-                    y: prefIcon.height - global.getSize(6)
+                    y: prefIcon.height - Global.getSize(6)
                     contentItem: Label {
                         text: qsTr("Preferences")
-                        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+                        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
                     }
                 }
             }
@@ -537,11 +538,17 @@ Window {
         ComponentInternetProblem {
             objectName: "internetProblemStrip"
             visible: Base.isOffline && root.isWideFormat
-            width: global.getSize(597)
-            height: global.getSize(25)
-            y: global.getSize(5)
+            width: Global.getSize(597)
+            height: Global.getSize(25)
+            y: Global.getSize(5)
             x: (titleRow.width - width) / 2 - (viewTaskDetails.visible ? viewTaskDetails.width / 2 : 0)
         }
+    }
+
+    Timer {
+        id: justClosedReset
+        interval: 0
+        onTriggered: popupAppMenuLogin.justClosed = false
     }
 
     PopupItemsMenu {
@@ -552,9 +559,9 @@ Window {
         property bool justClosed: false
 
         x: root.width - width - 2
-        y: global.getSize(35)
+        y: Global.getSize(35)
         isShowTimer: false
-        anchorMargin: global.getSize(8)
+        anchorMargin: Global.getSize(8)
         model: ListModel {
             ListElement {
                 elName: qsTr("Dashboard")
@@ -574,7 +581,7 @@ Window {
         }
         onClosed: {
             justClosed = true
-            Qt.callLater(() => popupAppMenuLogin.justClosed = false)
+            justClosedReset.start()
         }
         onSignalItemClicked: itemIndex => {
             switch (itemIndex) {
@@ -734,11 +741,11 @@ Window {
     PopupItemsMenu2 {
         id: popupAppMenu
         objectName: "popupAppMenu"
-        y: global.getSize(35)
-        x: root.isShowTaskDetails ? root.width - width - 4 - global.getSize(400) : root.width - width - 2
+        y: Global.getSize(35)
+        x: root.isShowTaskDetails ? root.width - width - 4 - Global.getSize(400) : root.width - width - 2
         separatorIndex1: 1
         separatorIndex2: 6
-        anchorMargin: global.getSize(8)
+        anchorMargin: Global.getSize(8)
         model: ListModel {
             id: lmPopup2
             ListElement {

@@ -146,29 +146,18 @@ QString labelText(QQuickWindow* window, const QString& objectName)
     return label ? label->property("text").toString() : QString();
 }
 
-// The main window's one style object, the holder of the zoom.
-QObject* styleObject(UiHost& host)
-{
-    for (QObject* child : host.window()->findChildren<QObject*>()) {
-        if (child->metaObject()->indexOfProperty("sizeCoeff") >= 0)
-            return child;
-    }
-    return nullptr;
-}
-
 // The clear-cache confirmation as the preferences window holds it: its approval clears the
 // cache and, when that worked, signs the member out.
 std::unique_ptr<QQuickWindow> clearCacheConfirmation(UiHost& host)
 {
     QQmlComponent component(&host.engine());
     component.setData("import QtQuick\n"
-                      "import \"qrc:/Windows\"\n"
+                      "import Corvane\n"
                       "WindowClearCache {\n"
                       "    onApproved: if (Prefs.clearCache()) Base.signOut()\n"
                       "}\n",
                       QUrl(QStringLiteral("qrc:/clearcachehost.qml")));
-    // Created in the main window's scope, where the style object lives.
-    QObject* created = component.create(qmlContext(host.window()));
+    QObject* created = component.create();
     if (!created)
         qWarning() << component.errorString();
     return std::unique_ptr<QQuickWindow>(qobject_cast<QQuickWindow*>(created));
@@ -523,7 +512,7 @@ void TestAccountWindows::accessReviewFollowsTheWord()
     QVERIFY(host.load());
     QQuickWindow* main = host.window();
     QQuickWindow* review = host.secondaryWindow(QStringLiteral("windowPermissions"));
-    styleObject(host)->setProperty("sizeCoeff", 1.0);
+    host.style()->setProperty("sizeCoeff", 1.0);
     // The launch check, as it runs when the monitor reports a missing access.
     host.call(QStringLiteral("finishLaunch"), {word});
     QVERIFY(review->isVisible());
@@ -640,7 +629,7 @@ void TestAccountWindows::windowsFollowTheZoom()
     UiHost host;
     QVERIFY(host.load());
     QQuickWindow* w = host.secondaryWindow(window);
-    QObject* global = styleObject(host);
+    QObject* global = host.style();
     QVERIFY(global);
     global->setProperty("sizeCoeff", 1.0);
     QCOMPARE(w->size(), atOne);

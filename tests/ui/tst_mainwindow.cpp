@@ -110,7 +110,7 @@ void TestMainWindow::launchAndScreenPlacement()
 
     // The redraw nudge after the change: a tenth on the zoom slider, floored 900 ms later.
     QObject* prefs = host.find(QStringLiteral("wndPreferences"));
-    QObject* global = host.find(QStringLiteral("global"));
+    QObject* global = host.style();
     QCOMPARE(prefs->property("sliderValue").toDouble(), 100.1);
     QCOMPARE(global->property("sizeCoeff").toDouble(), 1.001);
     QTRY_COMPARE(prefs->property("sliderValue").toDouble(), 100.0);

@@ -80,7 +80,7 @@ void TestStartup::zoomAndPlacement()
     }
     UiHost host;
     QVERIFY(host.load());
-    QObject* global = host.find(QStringLiteral("global"));
+    QObject* global = host.style();
     QVERIFY(global);
     QCOMPARE(global->property("sizeCoeff").toDouble(), coefficient);
     QCOMPARE(host.find(QStringLiteral("wndPreferences"))->property("sliderValue").toDouble(),

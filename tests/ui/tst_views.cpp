@@ -967,7 +967,7 @@ void TestViews::detailsDescriptionIsContained()
     QTRY_VERIFY(refused->isFinished());
     QCOMPARE(refused->error(), QNetworkReply::ContentAccessDenied);
     QScopedPointer<QNetworkReply> own(
-        access->get(QNetworkRequest(QUrl(QStringLiteral("qrc:/main.qml")))));
+        access->get(QNetworkRequest(QUrl(QStringLiteral("qrc:/Corvane/main.qml")))));
     QTRY_VERIFY(own->isFinished());
     QCOMPARE(own->error(), QNetworkReply::NoError);
     QTest::qWait(300);

@@ -20,7 +20,7 @@
 class Network;
 class ScreenMonitor;
 
-// Loads the real main window (qrc:/main.qml) with the real context objects, as the executable
+// Loads the real main window (qrc:/Corvane/main.qml) with the real back end, as the executable
 // does. What would leave the test is caught, not faked: addresses opened through the desktop
 // land in openedUrls(), and the end of the application (Qt.quit) in quitRequests().
 class UiHost : public QObject
@@ -45,6 +45,8 @@ public:
     // An object of the main window or of one of its secondary windows, by objectName.
     QObject* find(const QString& objectName) const;
     QQuickItem* item(const QString& objectName) const;
+    // The one style object of the interface, the holder of the zoom.
+    QObject* style() const;
     QQuickWindow* secondaryWindow(const QString& objectName) const;
 
     // Calls a QML function of the main window (or of the object named) and returns its result.

@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import org.corvane.Defines 1.0
-import "../Components"
-import "../Popups"
+import Corvane
 
 // The task list of the timer screen: client and project filters, search, refresh and sort header
 // over one row per task of Models.taskModel, each with its start/pause control and row menu.
@@ -15,7 +16,7 @@ Item {
     property int bottomMenuHeight: 0
     readonly property int visibleItems: 10
     // The list header and one pixel: the main window never lets the list shrink below it.
-    readonly property int minimumHeight: Math.trunc(global.getSize((isWideFormat ? 91 : 191) + 19)) + 1
+    readonly property int minimumHeight: Math.trunc(Global.getSize((isWideFormat ? 91 : 191) + 19)) + 1
 
     signal signalShowTaskDetails()
 
@@ -25,7 +26,7 @@ Item {
     }
 
     function fontSize(px) {
-        return Math.max(1, Math.round(global.getSize(px)))
+        return Math.max(1, Math.round(Global.getSize(px)))
     }
 
     // The row menu acts on the task of the row that opened it, even when a new task list
@@ -57,7 +58,7 @@ Item {
         objectName: "lvTasks"
 
         readonly property int modelCount: count
-        readonly property real rowHeight: global.getSize(500) / root.visibleItems
+        readonly property real rowHeight: Global.getSize(500) / root.visibleItems
         property int menuTaskId: 0
 
         // Opens the row menu beside the row's button, or lifted and to the left where it would
@@ -66,11 +67,11 @@ Item {
             Base.selectTask(taskId)
             menuTaskId = taskId
             let menuX = width - popupTaskMenu.width - 2
-            let menuY = rowIndex * rowHeight - contentY + global.getSize(45)
+            let menuY = rowIndex * rowHeight - contentY + Global.getSize(45)
             popupTaskMenu.isAnchorVisible = true
             const lowest = height + root.bottomMenuHeight - popupTaskMenu.height - 2
             if (lowest < menuY) {
-                menuX -= global.getSize(62)
+                menuX -= Global.getSize(62)
                 menuY = lowest
                 popupTaskMenu.isAnchorVisible = false
             }
@@ -83,7 +84,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(110)
+        anchors.topMargin: Global.getSize(110)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         enabled: !popupTaskMenu.opened
@@ -92,20 +93,20 @@ Item {
         ScrollBar.vertical: ScrollBar {
             id: scr_bar
             objectName: "scr_bar"
-            width: global.getSize(19)
+            width: Global.getSize(19)
             policy: ScrollBar.AlwaysOn
             background: Rectangle {
-                color: global.colorAltWhite
+                color: Global.colorAltWhite
             }
             contentItem: Item {
-                implicitWidth: global.getSize(19)
+                implicitWidth: Global.getSize(19)
 
                 Rectangle {
                     anchors.fill: parent
                     anchors.leftMargin: parent.width * 0.15
                     anchors.rightMargin: parent.width * 0.15
                     radius: width / 2
-                    color: global.colorGrey
+                    color: Global.colorGrey
                 }
             }
         }
@@ -130,10 +131,10 @@ Item {
 
             objectName: "rectTaskRow_" + elId
             width: ListView.view.width
-            height: ListView.view.rowHeight
-            color: isHovered ? global.colorGreyHovered
-                             : (isSelected ? global.colorAltWhite
-                                           : (elTaskStatus === "Completed" ? "#e0faf2" : global.colorWhite))
+            height: lvTasks.rowHeight
+            color: isHovered ? Global.colorGreyHovered
+                             : (isSelected ? Global.colorAltWhite
+                                           : (elTaskStatus === "Completed" ? "#e0faf2" : Global.colorWhite))
 
             MouseArea {
                 id: maRow
@@ -146,19 +147,19 @@ Item {
             Rectangle {
                 id: rec_icon_st
                 objectName: "rec_icon_st"
-                x: global.getSize(20)
+                x: Global.getSize(20)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(29)
+                width: Global.getSize(29)
                 height: width
                 radius: width / 2
-                color: rectTaskRow.isRunning ? global.colorGreen : global.colorLightGrey
+                color: rectTaskRow.isRunning ? Global.colorGreen : Global.colorLightGrey
 
                 Image {
                     id: imgStartPause
                     objectName: "imgStartPause"
                     anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: global.getSize(rectTaskRow.isRunning ? -0.5 : 2)
-                    height: global.getSize(rectTaskRow.isRunning ? 13 : 15)
+                    anchors.horizontalCenterOffset: Global.getSize(rectTaskRow.isRunning ? -0.5 : 2)
+                    height: Global.getSize(rectTaskRow.isRunning ? 13 : 15)
                     fillMode: Image.PreserveAspectFit
                     sourceSize.height: height
                     source: rectTaskRow.isRunning ? "qrc:/icons/project/pause_task.svg"
@@ -180,9 +181,9 @@ Item {
                 id: itm_tsk_name
                 objectName: "itm_tsk_name"
                 anchors.left: rec_icon_st.right
-                anchors.leftMargin: global.getSize(12)
+                anchors.leftMargin: Global.getSize(12)
                 anchors.right: itm_status.left
-                anchors.rightMargin: global.getSize(12)
+                anchors.rightMargin: Global.getSize(12)
                 height: parent.height
 
                 Label {
@@ -194,7 +195,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
                     font.pixelSize: root.fontSize(14)
@@ -207,9 +208,9 @@ Item {
                 id: itm_status
                 objectName: "itm_status"
                 anchors.right: itm_pri.left
-                anchors.rightMargin: global.getSize(15)
+                anchors.rightMargin: Global.getSize(15)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(125)
+                width: Global.getSize(125)
                 height: lblStatus.height
 
                 Label {
@@ -219,7 +220,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: rectTaskRow.elStatus
                     textFormat: Text.PlainText
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
                     font.pixelSize: root.fontSize(14)
@@ -228,7 +229,7 @@ Item {
                         id: maTaskStatus
                         objectName: "maTaskStatus"
                         x: 0
-                        width: global.getSize(125)
+                        width: Global.getSize(125)
                         height: parent.height
                         hoverEnabled: true
                         onClicked: Gui.showWindow(Defines.WindowUpdateTaskStatus, rectTaskRow.elId)
@@ -238,9 +239,9 @@ Item {
                 Image {
                     objectName: "img_edit_status"
                     anchors.left: lblStatus.right
-                    anchors.leftMargin: global.getSize(5)
+                    anchors.leftMargin: Global.getSize(5)
                     anchors.verticalCenter: lblStatus.verticalCenter
-                    width: global.getSize(12)
+                    width: Global.getSize(12)
                     height: width
                     sourceSize.width: width
                     sourceSize.height: height
@@ -258,9 +259,9 @@ Item {
                 id: itm_pri
                 objectName: "itm_pri"
                 anchors.right: lbl_duedate.left
-                anchors.rightMargin: global.getSize(15)
+                anchors.rightMargin: Global.getSize(15)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(90)
+                width: Global.getSize(90)
                 height: priorityLevel.height
 
                 ComponentPriorityLevel {
@@ -268,14 +269,14 @@ Item {
                     objectName: "priorityLevel"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    width: global.getSize(70)
+                    width: Global.getSize(70)
                     currentLevel: Models.normalizePriority(rectTaskRow.elPriority)
 
                     MouseArea {
                         id: maTaskPriority
                         objectName: "maTaskPriority"
                         x: 0
-                        width: global.getSize(90)
+                        width: Global.getSize(90)
                         height: parent.height
                         hoverEnabled: true
                         onClicked: Gui.showWindow(Defines.WindowEditTask, rectTaskRow.elId)
@@ -284,9 +285,9 @@ Item {
 
                 Image {
                     objectName: "img_prior"
-                    x: global.getSize(75)
+                    x: Global.getSize(75)
                     anchors.verticalCenter: priorityLevel.verticalCenter
-                    width: global.getSize(12)
+                    width: Global.getSize(12)
                     height: width
                     sourceSize.width: width
                     sourceSize.height: height
@@ -320,12 +321,12 @@ Item {
                 id: lbl_duedate
                 objectName: "lbl_duedate"
                 anchors.right: rec_menu.left
-                anchors.rightMargin: global.getSize(25)
+                anchors.rightMargin: Global.getSize(25)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(70)
+                width: Global.getSize(70)
                 text: rectTaskRow.elDueDate
                 textFormat: Text.PlainText
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
                 font.pixelSize: root.fontSize(14)
@@ -335,14 +336,14 @@ Item {
                 id: rec_menu
                 objectName: "rec_menu"
                 anchors.right: parent.right
-                anchors.rightMargin: global.getSize(22)
+                anchors.rightMargin: Global.getSize(22)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(26)
+                width: Global.getSize(26)
                 height: width
                 radius: width / 2
                 visible: rectTaskRow.isSelected || rectTaskRow.isHovered
                 border.width: 1
-                border.color: mareaMenu.pressed ? global.colorGreen : global.colorAltWhite
+                border.color: mareaMenu.pressed ? Global.colorGreen : Global.colorAltWhite
 
                 Repeater {
                     model: [-5, 0, 5]
@@ -350,12 +351,12 @@ Item {
                     delegate: Rectangle {
                         required property int modelData
 
-                        x: (rec_menu.width - width) / 2 + global.getSize(modelData)
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: global.getSize(3)
+                        x: (rec_menu.width - width) / 2 + Global.getSize(modelData)
+                        y: (rec_menu.height - height) / 2
+                        width: Global.getSize(3)
                         height: width
                         radius: width / 2
-                        color: mareaMenu.pressed ? global.colorGreen : global.colorGrey
+                        color: mareaMenu.pressed ? Global.colorGreen : Global.colorGrey
                     }
                 }
 
@@ -363,7 +364,7 @@ Item {
                     id: mareaMenu
                     objectName: "mareaMenu"
                     anchors.fill: parent
-                    onClicked: rectTaskRow.ListView.view.openTaskMenu(rectTaskRow.index, rectTaskRow.elId)
+                    onClicked: lvTasks.openTaskMenu(rectTaskRow.index, rectTaskRow.elId)
                 }
             }
         }
@@ -373,7 +374,7 @@ Item {
             z: 2
             width: parent.width
             height: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         ComponentBottomBorder {
@@ -387,7 +388,7 @@ Item {
             model: (Base.mRole === "owner" || Base.mRole === "manager") ? list_full : list_
             separatorIndex1: 4
             isHideOrg: true
-            anchorMargin: global.getSize(31)
+            anchorMargin: Global.getSize(31)
             onSignalItemClicked: itemIndex => root.runMenuAction(itemIndex, lvTasks.menuTaskId)
         }
     }
@@ -462,19 +463,19 @@ Item {
                 y: (index + 1) * itemEmptyList.height / root.visibleItems
                 width: itemEmptyList.width
                 height: 1
-                color: global.colorLightGrey
+                color: Global.colorLightGrey
             }
         }
 
         Rectangle {
             anchors.centerIn: parent
-            width: global.getSize(149)
-            height: global.getSize(220)
+            width: Global.getSize(149)
+            height: Global.getSize(220)
 
             Image {
                 anchors.centerIn: parent
-                anchors.verticalCenterOffset: -global.getSize(12)
-                width: global.getSize(70)
+                anchors.verticalCenterOffset: -Global.getSize(12)
+                width: Global.getSize(70)
                 height: width
                 sourceSize.width: width
                 sourceSize.height: height
@@ -485,9 +486,9 @@ Item {
                 objectName: "lblEmptyList"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
-                anchors.bottomMargin: global.getSize(45)
+                anchors.bottomMargin: Global.getSize(45)
                 text: qsTr("Your project list is empty")
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
                 font.pixelSize: root.fontSize(11)
@@ -499,21 +500,21 @@ Item {
     Item {
         id: itemSelectClient
         objectName: "itemSelectClient"
-        x: global.getSize(18)
-        y: global.getSize(20)
-        width: global.getSize(246)
-        height: global.getSize(40)
+        x: Global.getSize(18)
+        y: Global.getSize(20)
+        width: Global.getSize(246)
+        height: Global.getSize(40)
         enabled: !popupSelectClient.opened
 
         Label {
             objectName: "lblSelectClient"
-            x: global.getSize(15)
+            x: Global.getSize(15)
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - global.getSize(40)
+            width: parent.width - Global.getSize(40)
             text: popupSelectClient.currentName
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Bold"
             font.pixelSize: root.fontSize(14)
@@ -526,19 +527,19 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             width: height
-            thinkness: global.getSize(3)
-            length: global.getSize(10)
+            thinkness: Global.getSize(3)
+            length: Global.getSize(10)
             isRounded: false
             colorFill: (maAllClients.containsMouse || popupSelectClient.opened) && !timerArrowClientClose.running
-                       ? global.colorGreen : global.colorGrey
+                       ? Global.colorGreen : Global.colorGrey
         }
 
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            height: Math.floor(global.getSize(3))
-            color: (maAllClients.containsMouse || popupSelectClient.opened) ? global.colorGreen : global.colorGrey
+            height: Math.floor(Global.getSize(3))
+            color: (maAllClients.containsMouse || popupSelectClient.opened) ? Global.colorGreen : Global.colorGrey
         }
 
         Timer {
@@ -612,21 +613,21 @@ Item {
     Item {
         id: itemSelectProject
         objectName: "itemSelectProject"
-        x: global.getSize(276)
-        y: global.getSize(20)
-        width: global.getSize(246)
-        height: global.getSize(40)
+        x: Global.getSize(276)
+        y: Global.getSize(20)
+        width: Global.getSize(246)
+        height: Global.getSize(40)
         enabled: !popupSelectProject.opened
 
         Label {
             objectName: "lblSelectProject"
-            x: global.getSize(15)
+            x: Global.getSize(15)
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - global.getSize(40)
+            width: parent.width - Global.getSize(40)
             text: popupSelectProject.currentName
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Bold"
             font.pixelSize: root.fontSize(14)
@@ -639,19 +640,19 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             width: height
-            thinkness: global.getSize(3)
-            length: global.getSize(10)
+            thinkness: Global.getSize(3)
+            length: Global.getSize(10)
             isRounded: false
             colorFill: (maAllProjects.containsMouse || popupSelectProject.opened) && !timerArrowProjectClose.running
-                       ? global.colorGreen : global.colorGrey
+                       ? Global.colorGreen : Global.colorGrey
         }
 
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            height: Math.floor(global.getSize(3))
-            color: (maAllProjects.containsMouse || popupSelectProject.opened) ? global.colorGreen : global.colorGrey
+            height: Math.floor(Global.getSize(3))
+            color: (maAllProjects.containsMouse || popupSelectProject.opened) ? Global.colorGreen : Global.colorGrey
         }
 
         Timer {
@@ -740,18 +741,18 @@ Item {
     Rectangle {
         id: rectSearch
         objectName: "rectSearch"
-        x: global.getSize(532)
-        y: global.getSize(20)
-        width: global.getSize(210)
-        height: global.getSize(40)
+        x: Global.getSize(532)
+        y: Global.getSize(20)
+        width: Global.getSize(210)
+        height: Global.getSize(40)
         radius: height / 2
         border.width: 1
-        border.color: maSearchHover.containsMouse ? global.colorGreen : "#222222"
+        border.color: maSearchHover.containsMouse ? Global.colorGreen : "#222222"
 
         Image {
-            x: global.getSize(11)
+            x: Global.getSize(11)
             anchors.verticalCenter: parent.verticalCenter
-            height: global.getSize(14.1)
+            height: Global.getSize(14.1)
             fillMode: Image.PreserveAspectFit
             sourceSize.height: height
             source: "qrc:/icons/project/search.svg"
@@ -759,11 +760,11 @@ Item {
 
         Label {
             objectName: "lblSearchPlaceholder"
-            x: global.getSize(48)
+            x: Global.getSize(48)
             anchors.verticalCenter: parent.verticalCenter
             visible: tiSearchTask.text === ""
             text: qsTr("Search")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.pixelSize: root.fontSize(14)
@@ -780,12 +781,12 @@ Item {
             id: tiSearchTask
             objectName: "tiSearchTask"
             anchors.fill: parent
-            anchors.leftMargin: global.getSize(48)
-            anchors.rightMargin: global.getSize(14)
+            anchors.leftMargin: Global.getSize(48)
+            anchors.rightMargin: Global.getSize(14)
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             selectByMouse: true
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.pixelSize: root.fontSize(14)
@@ -806,20 +807,20 @@ Item {
         id: rectUpdate
         objectName: "rectUpdate"
         anchors.right: parent.right
-        anchors.rightMargin: global.getSize(15)
-        y: global.getSize(30)
-        width: global.getSize(26)
+        anchors.rightMargin: Global.getSize(15)
+        y: Global.getSize(30)
+        width: Global.getSize(26)
         height: width
         radius: height / 2
         visible: root.isWideFormat
-        color: maUpdate.pressed ? "#d6d6d6" : global.colorAltWhite
+        color: maUpdate.pressed ? "#d6d6d6" : Global.colorAltWhite
 
         Image {
             id: updateIcon
             objectName: "listUpdateIcon"
-            x: global.getSize(6)
+            x: Global.getSize(6)
             anchors.verticalCenter: parent.verticalCenter
-            height: global.getSize(12)
+            height: Global.getSize(12)
             fillMode: Image.PreserveAspectFit
             sourceSize.height: height
             source: "qrc:/icons/timer/last_updated.svg"
@@ -853,10 +854,10 @@ Item {
     // Sort header.
     Label {
         objectName: "lblTaskList"
-        x: global.getSize(20)
-        y: global.getSize(91)
+        x: Global.getSize(20)
+        y: Global.getSize(91)
         text: qsTr("TASK LIST")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: root.fontSize(11)
@@ -871,20 +872,20 @@ Item {
     component SortIcon: Image {
         property bool highlighted: false
 
-        y: global.getSize(91)
-        width: global.getSize(12)
-        height: global.getSize(16)
+        y: Global.getSize(91)
+        width: Global.getSize(12)
+        height: Global.getSize(16)
         sourceSize.width: width
         sourceSize.height: height
         source: highlighted ? "qrc:/icons/project/sorts_hovered.png" : "qrc:/icons/project/sorts.png"
     }
 
     component SortCaption: Label {
-        y: global.getSize(91)
-        height: global.getSize(16)
+        y: Global.getSize(91)
+        height: Global.getSize(16)
         verticalAlignment: Text.AlignTop
         visible: root.isWideFormat
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: root.fontSize(11)
@@ -894,7 +895,7 @@ Item {
         id: imgStatus
         objectName: "imgStatus"
         anchors.right: lbl_status_.left
-        anchors.rightMargin: global.getSize(5)
+        anchors.rightMargin: Global.getSize(5)
         highlighted: mareaSortStatusIcon.containsMouse || mareaSortStatus.containsMouse
 
         MouseArea {
@@ -910,7 +911,7 @@ Item {
         id: lbl_status_
         objectName: "lbl_status_"
         anchors.right: imgPriority.left
-        anchors.rightMargin: global.getSize(95)
+        anchors.rightMargin: Global.getSize(95)
         text: qsTr("STATUS")
 
         MouseArea {
@@ -926,7 +927,7 @@ Item {
         id: imgPriority
         objectName: "imgPriority"
         anchors.right: lbl_prior.left
-        anchors.rightMargin: global.getSize(5)
+        anchors.rightMargin: Global.getSize(5)
         highlighted: mareaSortPriorityIcon.containsMouse || mareaSortPriority.containsMouse
 
         MouseArea {
@@ -942,7 +943,7 @@ Item {
         id: lbl_prior
         objectName: "lbl_prior"
         anchors.right: imgDueDate.left
-        anchors.rightMargin: global.getSize(40)
+        anchors.rightMargin: Global.getSize(40)
         text: qsTr("PRIORITY")
 
         MouseArea {
@@ -958,7 +959,7 @@ Item {
         id: imgDueDate
         objectName: "imgDueDate"
         anchors.right: lbl_due_date.left
-        anchors.rightMargin: global.getSize(5)
+        anchors.rightMargin: Global.getSize(5)
         highlighted: mareaSortDueDateIcon.containsMouse || mareaSortDueDate.containsMouse
 
         MouseArea {
@@ -974,7 +975,7 @@ Item {
         id: lbl_due_date
         objectName: "lbl_due_date"
         anchors.right: lvTasks.right
-        anchors.rightMargin: global.getSize(70)
+        anchors.rightMargin: Global.getSize(70)
         text: qsTr("DUE DATE")
 
         MouseArea {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Asks before the cache is cleared. "Yes" hands the clearing to the host through approved();
 // when the clearing fails the confirmation stays and says so, instead of closing as if done.
@@ -28,8 +28,8 @@ ComponentWindowFrame {
             close()
     }
 
-    width: Math.trunc(global.getSize(420))
-    height: Math.trunc(global.getSize(clearFailed ? 270 : 240))
+    width: Math.trunc(Global.getSize(420))
+    height: Math.trunc(Global.getSize(clearFailed ? 270 : 240))
     isMinimizeEnabled: true
     showBorders: false
 
@@ -46,46 +46,46 @@ ComponentWindowFrame {
         id: lblHeader
         objectName: "lblHeader"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(50)
+        anchors.topMargin: Global.getSize(50)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         text: qsTr("Are you sure?")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+        font.pixelSize: Math.max(1, Math.round(Global.getSize(32)))
     }
 
     Label {
         id: lblMessage
         objectName: "lblMessage"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(100)
+        anchors.topMargin: Global.getSize(100)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         text: qsTr("You will lose all offline tracked data\nand will be signed out")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+        font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
     }
 
     Row {
         id: rowButtons
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(170)
+        anchors.topMargin: Global.getSize(170)
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: global.getSize(24)
+        spacing: Global.getSize(24)
 
         Rectangle {
             id: btnYes
             objectName: "btnYes"
-            width: global.getSize(100)
-            height: global.getSize(45)
-            radius: global.getSize(10)
+            width: Global.getSize(100)
+            height: Global.getSize(45)
+            radius: Global.getSize(10)
             color: "transparent"
-            border.width: global.getSize(2)
-            border.color: maYes.containsMouse ? global.colorRed : global.colorGrey
+            border.width: Global.getSize(2)
+            border.color: maYes.containsMouse ? Global.colorRed : Global.colorGrey
 
             Label {
                 anchors.centerIn: parent
@@ -93,7 +93,7 @@ ComponentWindowFrame {
                 color: btnYes.border.color
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
+                font.pixelSize: Math.max(1, Math.round(Global.getSize(24)))
             }
 
             MouseArea {
@@ -108,12 +108,12 @@ ComponentWindowFrame {
         Rectangle {
             id: btnNo
             objectName: "btnNo"
-            width: global.getSize(100)
-            height: global.getSize(45)
-            radius: global.getSize(10)
+            width: Global.getSize(100)
+            height: Global.getSize(45)
+            radius: Global.getSize(10)
             color: "transparent"
-            border.width: global.getSize(2)
-            border.color: maNo.containsMouse ? global.colorGreen : global.colorGrey
+            border.width: Global.getSize(2)
+            border.color: maNo.containsMouse ? Global.colorGreen : Global.colorGrey
 
             Label {
                 anchors.centerIn: parent
@@ -121,7 +121,7 @@ ComponentWindowFrame {
                 color: btnNo.border.color
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
+                font.pixelSize: Math.max(1, Math.round(Global.getSize(24)))
             }
 
             MouseArea {
@@ -139,12 +139,12 @@ ComponentWindowFrame {
         objectName: "lblFailed"
         visible: root.clearFailed
         anchors.top: rowButtons.bottom
-        anchors.topMargin: global.getSize(10)
+        anchors.topMargin: Global.getSize(10)
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("The cache could not be cleared completely.")
-        color: global.colorRed
+        color: Global.colorRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+        font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
     }
 }

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // The tracker's settings on this computer. Edits live in the window until its close dot saves
 // them all; the icon mode and the zoom apply at once. Sizes are fixed pixels: the window keeps
@@ -61,14 +63,14 @@ ComponentWindowFrame {
     closesOnDot: false
     stripColor: "#f0f0f0"
     textTitlebar: qsTr("Preferences")
-    colorTitlebar: global.colorGrey
+    colorTitlebar: Global.colorGrey
 
     onCloseDotClicked: saveAndClose()
     onShowIconModeChanged: Gui.changeIconMode(showIconMode)
 
     component Caption: Label {
         textFormat: Text.PlainText
-        color: global.colorBlue
+        color: Global.colorBlue
         font.family: "SF Pro Text"
         font.pixelSize: 11
     }
@@ -156,7 +158,7 @@ ComponentWindowFrame {
             width: 16
             height: parent.height
             radius: 3
-            color: global.colorBlue
+            color: Global.colorBlue
 
             // Square on the left, where the strip meets the box.
             Rectangle {
@@ -204,21 +206,21 @@ ComponentWindowFrame {
                 Rectangle {
                     width: 1
                     height: parent.height
-                    color: global.colorLightGrey
+                    color: Global.colorLightGrey
                 }
 
                 Rectangle {
                     anchors.right: parent.right
                     width: 1
                     height: parent.height
-                    color: global.colorLightGrey
+                    color: Global.colorLightGrey
                 }
 
                 Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: global.colorLightGrey
+                    color: Global.colorLightGrey
                 }
             }
 
@@ -399,17 +401,17 @@ ComponentWindowFrame {
                         width: sliderScale.width
                         height: 9
                         radius: height / 2
-                        color: global.colorLightGrey
+                        color: Global.colorLightGrey
 
                         Rectangle {
                             width: sliderScale.visualPosition * parent.width
                             height: parent.height
                             radius: height / 2
-                            color: global.colorBlue
+                            color: Global.colorBlue
                         }
                     }
 
-                    onValueChanged: global.sizeCoeff = value / 100
+                    onValueChanged: Global.sizeCoeff = value / 100
                 }
 
                 Label {
@@ -445,7 +447,7 @@ ComponentWindowFrame {
                     radius: 15
                     color: "#ffffff"
                     border.width: 1
-                    border.color: rowClearCache.isHovered ? global.colorRed : global.colorAltLightGrey
+                    border.color: rowClearCache.isHovered ? Global.colorRed : Global.colorAltLightGrey
 
                     Image {
                         anchors.centerIn: parent

@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import "../Components"
-import "../Fields"
+import Corvane
 
 // Moves a task to one of the statuses that may follow its current one, optionally reassigns it
 // (which needs a comment), and adds a comment. The running task is stopped first when its new
@@ -10,7 +11,7 @@ ComponentWindowFrame {
     id: root
 
     property int taskId: 0
-    readonly property real itemWidth: global.getSize(390)
+    readonly property real itemWidth: Global.getSize(390)
     readonly property var statusRows: [fieldTaskStatus, fieldTaskStatusQaReview, fieldTaskStatusOnHold,
         fieldTaskStatusFeedback, fieldTaskStatusToDo, fieldTaskStatusInProgress]
 
@@ -71,7 +72,7 @@ ComponentWindowFrame {
         close()
     }
 
-    width: Math.trunc(global.getSize(430))
+    width: Math.trunc(Global.getSize(430))
     height: Math.trunc(columnMain.height)
 
     component StatusRow: FieldComboBox {
@@ -86,12 +87,12 @@ ComponentWindowFrame {
         objectName: "columnMain"
         anchors.left: parent.left
         anchors.top: parent.top
-        anchors.leftMargin: global.getSize(20)
+        anchors.leftMargin: Global.getSize(20)
         spacing: 0
 
         ComponentWindowHeading {
             objectName: "lblHeading"
-            width: root.width - global.getSize(40)
+            width: root.width - Global.getSize(40)
             text: qsTr("Update Status")
         }
 
@@ -153,7 +154,7 @@ ComponentWindowFrame {
 
         Item {
             width: root.itemWidth
-            height: global.getSize(15)
+            height: Global.getSize(15)
         }
 
         Label {
@@ -162,28 +163,28 @@ ComponentWindowFrame {
             visible: false
             text: qsTr("write why are you changing the assignee...")
             textFormat: Text.PlainText
-            color: global.colorRed
+            color: Global.colorRed
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+            font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
         }
 
         Item {
             width: root.itemWidth
-            height: global.getSize(10)
+            height: Global.getSize(10)
         }
 
         ComponentActionButton {
             objectName: "btnAction"
             width: root.itemWidth
-            height: global.getSize(70)
+            height: Global.getSize(70)
             text: qsTr("Update Status")
             onClicked: root.updateStatus()
         }
 
         Item {
             width: root.itemWidth
-            height: global.getSize(15)
+            height: Global.getSize(15)
         }
     }
 }

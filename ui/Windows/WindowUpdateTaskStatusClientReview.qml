@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
-import "../Fields"
+import Corvane
 
 // Moves a task one step along the review road with the member's feedback, which reaches the
 // service as a comment. The status sent follows from the current one alone.
@@ -9,7 +8,7 @@ ComponentWindowFrame {
     id: root
 
     property int taskId: 0
-    readonly property real itemWidth: global.getSize(390)
+    readonly property real itemWidth: Global.getSize(390)
 
     function nextStatus(statusId) {
         switch (statusId) {
@@ -53,7 +52,7 @@ ComponentWindowFrame {
         close()
     }
 
-    width: Math.trunc(global.getSize(430))
+    width: Math.trunc(Global.getSize(430))
     height: Math.trunc(columnMain.height)
 
     Column {
@@ -61,12 +60,12 @@ ComponentWindowFrame {
         objectName: "columnMain"
         anchors.left: parent.left
         anchors.top: parent.top
-        anchors.leftMargin: global.getSize(20)
+        anchors.leftMargin: Global.getSize(20)
         spacing: 0
 
         ComponentWindowHeading {
             objectName: "lblHeading"
-            width: root.width - global.getSize(40)
+            width: root.width - Global.getSize(40)
             text: qsTr("Update Status")
         }
 
@@ -80,7 +79,7 @@ ComponentWindowFrame {
 
         Item {
             width: root.itemWidth
-            height: global.getSize(25)
+            height: Global.getSize(25)
         }
 
         Label {
@@ -89,28 +88,28 @@ ComponentWindowFrame {
             visible: false
             text: qsTr("Please leave your feedback.")
             textFormat: Text.PlainText
-            color: global.colorRed
+            color: Global.colorRed
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+            font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
         }
 
         Item {
             width: root.itemWidth
-            height: global.getSize(10)
+            height: Global.getSize(10)
         }
 
         ComponentActionButton {
             objectName: "btnAction"
             width: root.itemWidth
-            height: global.getSize(70)
+            height: Global.getSize(70)
             text: qsTr("Update Status")
             onClicked: root.updateStatus()
         }
 
         Item {
             width: root.itemWidth
-            height: global.getSize(15)
+            height: Global.getSize(15)
         }
     }
 }
