@@ -3,12 +3,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
-import Qt.labs.platform as Platform
 import org.corvane.Defines 1.0
 import Corvane
 
-// The main window: one screen at a time, the timer screen in three view modes, the title-bar
-// row, every secondary window, the tray icon, the back end's events and the quit path.
+// The main window: one screen at a time, the timer screen in three view modes and the title-bar
+// row. It hosts the secondary windows, the tray, the back end's events and the quit path, each a
+// component of its own.
 Window {
     id: root
     objectName: "main"
@@ -34,27 +34,25 @@ Window {
 
     readonly property bool isTimerScreen: Gui.currentScreen === Defines.ScreenTimer
     readonly property real bannerOffset: viewUpdate.visible ? Global.getSize(22) : 0
-    property bool isQuitting: false
 
     // Every tray message also goes out here, so that what the member was told can be followed.
     signal notificationShown(string title, string text)
 
     function showNotification(title, text, quiet) {
-        sysTray.showMessage(title, Gui.trayMessageText(text))
-        notificationShown(title, text)
+        tray.showNotification(title, text, quiet)
     }
 
     // Raises the zoom slider by a tenth and floors it again 900 ms later: every scaled size is
     // evaluated anew, which repaints windows that a move or resize left half drawn.
     function redrawNudge() {
-        wndPreferences.sliderValue = wndPreferences.sliderValue + 0.1
+        Global.zoom = Math.min(Global.zoom + 0.1, Global.zoomMax)
         if (!timerFix.running)
             timerFix.start()
     }
 
     function hideMainWindow() {
         // Without a tray nothing could bring a hidden window back: minimise instead.
-        if (sysTray.available)
+        if (tray.available)
             root.hide()
         else
             root.showMinimized()
@@ -67,27 +65,13 @@ Window {
     }
 
     function endApplication() {
-        if (isQuitting)
-            return
-        isQuitting = true
-        root.close()
-        Qt.quit()
+        quitPath.endApplication()
     }
 
-    // With a task running, the stop and its last activity record get 6.5 s to reach the offline
-    // queue and the network before the process ends.
     function quitApp() {
-        if (quitTimer.running)
-            return
-        Gui.hideBar()
-        if (Base.runningTaskId !== 0) {
-            Base.toggleTaskTimer(Models.taskIdToProjectId(Base.activeTaskId), false, true)
-            root.hide()
-            quitTimer.start()
-        } else {
-            endApplication()
-        }
+        quitPath.quitApp()
     }
+
 
     function finishLaunch(permissionWord) {
         if (permissionWord === 7) {
@@ -95,7 +79,7 @@ Window {
             return
         }
         root.hide()
-        windowPermissions.showEx(permissionWord)
+        windows.window("windowPermissions").showEx(permissionWord)
         Gui.grantPermissions()
     }
 
@@ -108,7 +92,7 @@ Window {
         } else {
             Global.sizeCoeff = zoom / 100
         }
-        wndPreferences.setScale(Global.sizeCoeff)
+        Global.setScale(Global.sizeCoeff)
         root.x = Math.trunc(Gui.screenX() + Gui.screenWidth() / 2 - 215)
         root.y = Math.trunc(Math.max(100, Gui.screenY() + Gui.screenHeight() / 2 - 225))
     }
@@ -143,88 +127,6 @@ Window {
         redrawNudge()
     }
 
-    function dispatchWindow(appWindow, param) {
-        switch (appWindow) {
-        case Defines.WindowMain:
-            bringMainWindowBack()
-            break
-        case Defines.WindowAbout:
-            wndAbout.showEx()
-            break
-        case Defines.WindowCreateNewTask:
-            wndCreateNewTask.showEx()
-            break
-        case Defines.WindowDeleteTask:
-            wndDeleteTask.showEx(param)
-            break
-        case Defines.WindowDuplicateTask:
-            wndDuplicateTask.showEx(param)
-            break
-        case Defines.WindowEditTask:
-            wndEditTask.showEx(param)
-            break
-        case Defines.WindowInstaller:
-            wndInstaller.showEx()
-            break
-        case Defines.WindowNotificationLogin:
-            if (param !== 0)
-                showNotification(qsTr("Time Tracker"), qsTr("You've signed in as \"%1\"").arg(Base.userName()), false)
-            else
-                showNotification(qsTr("Time Tracker"), qsTr("You've signed out"), false)
-            break
-        case Defines.WindowNotificationTimer:
-            notifyTimer(param)
-            break
-        case Defines.WindowPreferences:
-            wndPreferences.showEx(param)
-            break
-        case Defines.WindowUpdateTaskStatus:
-            wndUpdateTaskStatus.showEx(param)
-            break
-        case Defines.WindowUpdateTaskStatusClientReview:
-            wndUpdateTaskStatusClientReview.showEx(param)
-            break
-        case Defines.WindowUpdate:
-            wndUpdate.showEx()
-            break
-        default:
-            break
-        }
-    }
-
-    function notifyTimer(taskId) {
-        if (!Prefs.isShowNotificationTimer())
-            return
-        if (taskId > 0) {
-            let name = Models.taskIdToTaskName(taskId)
-            if (name === "")
-                name = Prefs.getRunningTaskName()
-            if (name === "")
-                showNotification(qsTr("Time Tracker"), qsTr("Started timer for task \"unknown\""), false)
-            else
-                showNotification(qsTr("Time Tracker"), qsTr("Started timer for task \"%1\"").arg(name), false)
-            return
-        }
-        const stopped = Models.taskIdToTaskName(Base.prevRunningTaskId())
-        if (stopped !== "")
-            showNotification(qsTr("Time Tracker"), qsTr("Stopped timer for task \"%1\"").arg(stopped), false)
-    }
-
-    // The rejected-tracking notice opens only for the first rejection after a start or stop
-    // request; later background checks raise the notification alone.
-    function rejectTracking(title, notification, windowMessage) {
-        if (!windowRejectedTracking.isShown)
-            showNotification(title, notification, false)
-        if (Base.show_some_notify)
-            windowRejectedTracking.showEx(windowMessage)
-        Base.set_show_some_notify(false)
-    }
-
-    function stopInvalidTask(notification, windowMessage) {
-        if (!windowStoppedInvalidTask.isShown)
-            showNotification(qsTr("Time tracking is stopped"), notification, false)
-        windowStoppedInvalidTask.showEx(windowMessage)
-    }
 
     flags: Qt.Window | Qt.FramelessWindowHint
     visible: true
@@ -235,7 +137,7 @@ Window {
     Component.onCompleted: startUp()
 
     onClosing: close => {
-        if (isQuitting)
+        if (quitPath.isQuitting)
             return
         // A close by the window manager takes the close dot's path: the tracker goes on.
         close.accepted = false
@@ -316,7 +218,7 @@ Window {
             visible: Gui.currentScreen === Defines.ScreenLogin
             width: 412
             height: 508
-            blocked: wndSelectServer.visible
+            blocked: windows.isSelectServerVisible
             isStaged: Base.isStaged
             onVisibleChanged: clear()
         }
@@ -377,8 +279,8 @@ Window {
         anchors.top: parent.top
         height: Global.getSize(22)
         onContentClicked: {
-            if (wndUpdate.visible)
-                wndUpdate.raise()
+            if (windows.isVisible("wndUpdate"))
+                windows.window("wndUpdate").raise()
             else
                 Base.checkUpdate()
         }
@@ -589,7 +491,7 @@ Window {
                 Gui.openUrlDashboard()
                 break
             case 1:
-                wndAbout.showEx()
+                windows.window("wndAbout").showEx()
                 break
             case 2:
                 Gui.hideBar()
@@ -599,109 +501,16 @@ Window {
         }
     }
 
-    // Secondary windows: one instance each, created hidden, never destroyed.
-    WindowAbout {
-        id: wndAbout
-        objectName: "wndAbout"
-    }
-
-    WindowCreateNewTask {
-        id: wndCreateNewTask
-        objectName: "wndCreateNewTask"
-    }
-
-    WindowDeleteTask {
-        id: wndDeleteTask
-        objectName: "wndDeleteTask"
-    }
-
-    WindowDuplicateTask {
-        id: wndDuplicateTask
-        objectName: "wndDuplicateTask"
-    }
-
-    WindowEditTask {
-        id: wndEditTask
-        objectName: "wndEditTask"
-    }
-
-    WindowInternetProblem {
-        id: wndInternetProblem
-        objectName: "wndInternetProblem"
-    }
-
-    WindowPreferences {
-        id: wndPreferences
-        objectName: "wndPreferences"
-    }
-
-    WindowUpdateTaskStatus {
-        id: wndUpdateTaskStatus
-        objectName: "wndUpdateTaskStatus"
-    }
-
-    WindowUpdateTaskStatusClientReview {
-        id: wndUpdateTaskStatusClientReview
-        objectName: "wndUpdateTaskStatusClientReview"
-    }
-
-    WindowRejectedTracking {
-        id: windowStoppedInvalidTask
-        objectName: "windowStoppedInvalidTask"
-        redisplayable: true
-        header: qsTr("Time tracking for this task is stopped")
-    }
-
-    WindowSelectServer {
-        id: wndSelectServer
-        objectName: "wndSelectServer"
-        onVisibleChanged: {
-            if (visible)
-                return
+    // Secondary windows: one instance each, made when first opened, never destroyed.
+    ComponentWindowHost {
+        id: windows
+        mainWindow: root
+        onServerChoiceClosed: isStaged => {
             Base.isStaged = isStaged
             if (!isStaged)
                 viewLoginPage.userLogin(true)
         }
-    }
-
-    WindowRejectedTracking {
-        id: windowRejectedTracking
-        objectName: "windowRejectedTracking"
-    }
-
-    WindowRejectedUserDisabled {
-        id: windowRejectedUserDisabled
-        objectName: "windowRejectedUserDisabled"
-    }
-
-    WindowRejectedUserNotVerified {
-        id: windowUserNotVerified
-        objectName: "windowUserNotVerified"
-    }
-
-    WindowTimeProblem {
-        id: windowTimeProblem
-        objectName: "windowTimeProblem"
-    }
-
-    WindowIdleTime {
-        id: wndIdleTime
-        objectName: "wndIdleTime"
-    }
-
-    WindowUpdate {
-        id: wndUpdate
-        objectName: "wndUpdate"
-        onUpdateButtonClicked: Updater.updateApp()
-        onCancelButtonClicked: Updater.cancelDownload()
-    }
-
-    WindowPermissions {
-        id: windowPermissions
-        objectName: "windowPermissions"
-        onVisibleChanged: {
-            if (visible)
-                return
+        onPermissionsReviewClosed: {
             if (Gui.checkPermissions()) {
                 root.visible = true
                 Gui.splashScreenFinished()
@@ -709,11 +518,6 @@ Window {
                 root.endApplication()
             }
         }
-    }
-
-    WindowInstaller {
-        id: wndInstaller
-        objectName: "wndInstaller"
     }
 
     Timer {
@@ -728,15 +532,9 @@ Window {
         id: timerFix
         objectName: "timerFix"
         interval: 900
-        onTriggered: wndPreferences.sliderValue = Math.floor(wndPreferences.sliderValue)
+        onTriggered: Global.zoom = Math.floor(Global.zoom)
     }
 
-    Timer {
-        id: quitTimer
-        objectName: "quitTimer"
-        interval: 6500
-        onTriggered: root.endApplication()
-    }
 
     PopupItemsMenu2 {
         id: popupAppMenu
@@ -805,7 +603,7 @@ Window {
                 root.showMinimized()
                 break
             case 1:
-                wndCreateNewTask.showEx()
+                windows.window("wndCreateNewTask").showEx()
                 break
             case 2:
                 Gui.openUrlDashboard()
@@ -814,11 +612,11 @@ Window {
                 Gui.openUrlHelpCenter()
                 break
             case 4:
-                wndAbout.showEx()
+                windows.window("wndAbout").showEx()
                 break
             case 5:
             case 6:
-                wndPreferences.showEx()
+                windows.window("wndPreferences").showEx()
                 break
             case 7:
                 Base.checkUpdate()
@@ -846,179 +644,33 @@ Window {
         }
     }
 
-    Platform.SystemTrayIcon {
-        id: sysTray
-        visible: true
-        icon.source: "qrc:/icons/other/app_icon_green.svg"
-        tooltip: qsTr("Corvane Time Tracker")
-        menu: Platform.Menu {
-            Platform.MenuItem {
-                text: qsTr("Quit")
-                onTriggered: root.quitApp()
-            }
-        }
+
+
+    ComponentTray {
+        id: tray
+        onNotificationShown: (title, text) => root.notificationShown(title, text)
+        onQuitRequested: root.quitApp()
         onActivated: root.bringMainWindowBack()
     }
 
-    Connections {
-        target: Gui
-
-        function onCurrentScreenChanged() {
-            root.moveForScreen(Gui.currentScreen)
-        }
-
-        function onSignalShowWindow(appWindow, param) {
-            root.dispatchWindow(appWindow, param)
-        }
-    }
-
-    Connections {
-        target: Base
-
-        function onIsOfflineChanged() {
-            if (Base.isOffline)
-                wndInternetProblem.showWindow()
-            else
-                wndInternetProblem.close()
-        }
-
-        function onSignalWindowRejectedUserDisabled(msg) {
-            if (!windowRejectedUserDisabled.isShown)
-                root.showNotification(qsTr("You've been disconnected"), msg, false)
-            windowRejectedUserDisabled.showEx()
-        }
-
-        function onSignalWindowRejectedDailyTimeLimit(isShiftEnabled, msg) {
-            if (isShiftEnabled)
-                root.rejectTracking(qsTr("No shift scheduled"), msg,
-                                    qsTr("Cannot start timer as you can’t track time outside of your shift. Please contact your manager to re-schedule your shift if you want to track time today."))
-            else
-                root.rejectTracking(qsTr("Daily Time Limit"), msg, msg)
-        }
-
-        function onSignalWindowRejectedWeeklyTimeLimit(msg) {
-            root.rejectTracking(qsTr("Weekly Time Limit"), msg, msg)
-        }
-
-        function onSignalWindowRejectedWeekday(msg) {
-            root.rejectTracking(qsTr("Not on schedule"), msg, msg)
-        }
-
-        function onSignalWindowUserNotVerified() {
-            if (!windowUserNotVerified.isShown)
-                root.showNotification(qsTr("Account not verified"),
-                                      qsTr("Your account on CORVANE is not verified yet. Please verify in order to track time!"),
-                                      false)
-            windowUserNotVerified.showEx()
-        }
-
-        function onSignalWindowBudgetLimit(msg) {
-            if (Prefs.isShowNotificationTimer())
-                root.showNotification(qsTr("The project budget limit is reached"), msg, false)
-            windowStoppedInvalidTask.showEx(msg)
-        }
-
-        function onSignalInvalidTask(organizationChanged) {
-            if (organizationChanged)
-                root.stopInvalidTask(qsTr("Organization was changed."), qsTr("Organization was changed"))
-            else
-                root.stopInvalidTask(qsTr("Task is invalid."),
-                                     qsTr("Task has been either moved / reassigned, completed or cancelled"))
-        }
-
-        function onSignalShowIncorrectTime() {
-            windowTimeProblem.showWindow()
-        }
-
-        function onSignalShowNotification(msg) {
-            root.showNotification(qsTr("Time Tracker"), msg, false)
-        }
-
-        function onSiganlCloseWindows() {
-            windowRejectedTracking.close()
-            windowRejectedUserDisabled.close()
-            windowStoppedInvalidTask.close()
-            windowUserNotVerified.close()
-            wndUpdate.close()
-        }
-
-        function onSignalSelectServer() {
-            wndSelectServer.showEx()
-        }
-
-        function onSignalNewScreenshot() {
-            if (Prefs.isShowNotificationScreenshot())
-                root.showNotification(qsTr("Time Tracker"), qsTr("Screenshot is taken"), true)
-        }
-
-        function onSignalNotifyExceedingEstimated(taskId, percent) {
-            root.showNotification(qsTr("Time Tracker"),
-                                  qsTr("You have consumed ") + percent
-                                  + qsTr("% of the estimated time on this task. Please save your work!"),
-                                  false)
-        }
-
-        function onSignalUserBecameEnabled() {
-            windowRejectedUserDisabled.isShown = false
-            windowRejectedTracking.isShown = false
-            windowUserNotVerified.isShown = false
-        }
-
-        function onUserNotAfk(strIdleInterval) {
-            root.showNotification(qsTr("Time Tracker"),
-                                  qsTr("You were idle for ") + strIdleInterval + qsTr(" hours. Please check online on ")
-                                  + Gui.webAppHost(),
-                                  false)
+    ComponentBackendEvents {
+        windows: windows
+        tray: tray
+        viewTimer: viewTimer
+        viewUpdate: viewUpdate
+        onScreenChanged: screen => root.moveForScreen(screen)
+        onMainWindowRequested: root.bringMainWindowBack()
+        onQuitRequested: root.quitApp()
+        onComeForward: {
             // Brings the window in front of the others without keeping it there.
             root.flags = Qt.Window | Qt.FramelessWindowHint | Qt.X11BypassWindowManagerHint | Qt.WindowStaysOnTopHint
             root.flags = Qt.Window | Qt.FramelessWindowHint
         }
-
-        function onIdleDetected() {
-            viewTimer.showIdleIcon()
-            wndIdleTime.showEx()
-        }
     }
 
-    Connections {
-        target: Updater
-
-        function onSignalNoUpdate() {
-            viewUpdate.canBeShown = false
-            if (wndUpdate.visible)
-                wndUpdate.toStateNoUpdates()
-        }
-
-        function onSignalNewUpdate(newVersionStr) {
-            viewUpdate.canBeShown = true
-            // A download already under way is not offered again.
-            if (wndUpdate.currentState === "UPDATING")
-                return
-            wndUpdate.newVersionStr = newVersionStr
-            if (!wndUpdate.visible)
-                wndUpdate.showEx()
-            wndUpdate.toStateNewUpdate()
-            root.showNotification(qsTr("New version ") + newVersionStr + qsTr(" available"),
-                                  qsTr("A new version of Corvane Time Tracker is ready to install."), false)
-        }
-
-        function onSignalDownloadProgress(progress) {
-            wndUpdate.progress = progress
-        }
-
-        function onSignalQuitApplication() {
-            root.quitApp()
-        }
-
-        function onSignalSetOffline() {
-            if (wndUpdate.visible)
-                wndUpdate.toStateError()
-        }
-
-        function onSignalDownloadFailed() {
-            if (wndUpdate.visible)
-                wndUpdate.toStateError()
-        }
+    ComponentQuitPath {
+        id: quitPath
+        mainWindow: root
     }
 
     // Edge and corner resizing, on the timer screen only; declared last so that they lie above

@@ -83,8 +83,7 @@ void TestStartup::zoomAndPlacement()
     QObject* global = host.style();
     QVERIFY(global);
     QCOMPARE(global->property("sizeCoeff").toDouble(), coefficient);
-    QCOMPARE(host.find(QStringLiteral("wndPreferences"))->property("sliderValue").toDouble(),
-             double(slider));
+    QCOMPARE(host.style()->property("zoom").toDouble(), double(slider));
     QCOMPARE(host.window()->x(), x);
     QCOMPARE(host.window()->y(), y);
     QCOMPARE(host.window()->size(), QSize(430, 450));

@@ -132,7 +132,11 @@ QVariant UiHost::call(const QString& function, const QVariantList& args)
 QVariant UiHost::callOn(const QString& objectName, const QString& function,
                         const QVariantList& args)
 {
-    QObject* target = find(objectName);
+    return invoke(find(objectName), function, args);
+}
+
+QVariant UiHost::invoke(QObject* target, const QString& function, const QVariantList& args)
+{
     if (!target)
         return {};
     QVariant result;

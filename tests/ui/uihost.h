@@ -48,11 +48,18 @@ public:
     // The one style object of the interface, the holder of the zoom.
     QObject* style() const;
     QQuickWindow* secondaryWindow(const QString& objectName) const;
+    // A secondary window is made when it first opens: whether it exists and is shown.
+    bool isOpen(const QString& objectName) const
+    {
+        const QQuickWindow* w = secondaryWindow(objectName);
+        return w && w->isVisible();
+    }
 
     // Calls a QML function of the main window (or of the object named) and returns its result.
     QVariant call(const QString& function, const QVariantList& args = {});
     QVariant callOn(const QString& objectName, const QString& function,
                     const QVariantList& args = {});
+    static QVariant invoke(QObject* target, const QString& function, const QVariantList& args = {});
 
     // Runs fn in the network thread and waits for it.
     void inNetworkThread(const std::function<void(Network*)>& fn);

@@ -17,7 +17,6 @@ ComponentWindowFrame {
     property bool isNotificationProjectTask: false
     property bool isNotificationScreenshot: false
     property bool isAutoStart: false
-    property alias sliderValue: sliderScale.value
     // Read once: a camera plugged in later is offered at the next start.
     readonly property var cameraList: Base.get_list_cam()
     readonly property var iconModeNames: [qsTr("Dock and Menu Bar"), qsTr("Dock"), qsTr("Menu Bar")]
@@ -34,15 +33,6 @@ ComponentWindowFrame {
         bringToFront()
     }
 
-    // A coefficient a rounding error below a whole percent counts as that percent (0.57 is 57,
-    // not 56); outside the slider's range the slider keeps its value.
-    function setScale(newScale) {
-        const percent = Math.floor(newScale * 100 + 1e-6)
-        if (percent < sliderScale.from || percent > sliderScale.to)
-            return
-        sliderScale.value = percent
-    }
-
     function clearCache() {
         wndClearCache.showEx()
     }
@@ -51,7 +41,7 @@ ComponentWindowFrame {
         wndClearCache.close()
         close()
         Prefs.save(showIconMode, isNotificationTimer, isNotificationProjectTask, isNotificationScreenshot,
-                   isAutoStart, Math.floor(sliderScale.value), isUseCamera, selectedItem)
+                   isAutoStart, Math.floor(Global.zoom), isUseCamera, selectedItem)
         Base.update_camera(isUseCamera, selectedItem)
     }
 
@@ -390,11 +380,11 @@ ComponentWindowFrame {
                     objectName: "sliderScale"
                     width: 350
                     padding: 0
-                    from: Prefs.adjustZoomMin()
-                    to: Prefs.adjustZoomMax()
+                    from: Global.zoomMin
+                    to: Global.zoomMax
                     stepSize: 1
                     snapMode: Slider.SnapAlways
-                    value: 100
+                    value: Global.zoom
 
                     background: Rectangle {
                         y: (sliderScale.height - height) / 2
@@ -411,7 +401,7 @@ ComponentWindowFrame {
                         }
                     }
 
-                    onValueChanged: Global.sizeCoeff = value / 100
+                    onMoved: Global.zoom = value
                 }
 
                 Label {
