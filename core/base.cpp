@@ -156,6 +156,7 @@ void Base::connectNetworkToGuiThread()
     connect(network, &Network::getLatestUpdateCheckDate, &m_prefs,
             &Prefs::onGetLatestUpdateCheckDate);
     connect(network, &Network::signalNewUpdate, &m_updater, &Updater::setDownloadUrl);
+    connect(network, &Network::signalUpdateCheckFailed, &m_updater, &Updater::signalCheckFailed);
     connect(network, &Network::sig_uploadPendingRequests, &m_offlineStorage,
             &OfflineStorage::onUploadPendingRequests);
     connect(network, &Network::uploadStarted, &m_offlineStorage, &OfflineStorage::onUploadStarted);

@@ -425,10 +425,13 @@ Window {
                 }
 
                 ToolTip {
+                    id: prefToolTip
+                    objectName: "prefToolTip"
                     visible: maPreferences.containsMouse && !popupAppMenu.visible && !popupAppMenuLogin.visible
                     delay: 0
                     x: (prefIcon.width - width) / 2
-                    y: prefIcon.height - Global.getSize(6)
+                    // Measured from the icon's top, which sits below the title row's top.
+                    y: prefIcon.y + prefIcon.height - Global.getSize(6)
                     contentItem: Label {
                         text: qsTr("Preferences")
                         font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))

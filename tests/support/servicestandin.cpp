@@ -246,6 +246,14 @@ QJsonObject ServiceStandIn::statusObject(int id) const
 
 TestResponse ServiceStandIn::route(const TestRequest& request)
 {
+    TestResponse response = answer(request);
+    if (m_heldPaths.contains(request.path().mid(cApiPrefix.size())))
+        response.pauses = {1};
+    return response;
+}
+
+TestResponse ServiceStandIn::answer(const TestRequest& request)
+{
     const QString path = request.path();
     if (!path.startsWith(cApiPrefix))
         return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("not found")}}, 404);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // What an envelope held, or why it could not be opened.
 struct OpenedEnvelope
@@ -47,6 +48,9 @@ public:
     TestServer& server() { return m_server; }
     // Puts the stand-in's own answer back on a path a test had scripted.
     void restoreDefaultHandler(const QString& apiPath);
+    // Holds the stand-in's own answers on apiPath after their first byte until
+    // server().resume(): a request the tracker waits for.
+    void holdAnswers(const QString& apiPath) { m_heldPaths.append(apiPath); }
 
     QString email() const { return m_email; }
     QString password() const { return m_password; }
@@ -72,6 +76,7 @@ signals:
 
 private:
     TestResponse route(const TestRequest& request);
+    TestResponse answer(const TestRequest& request);
     TestResponse login(const TestRequest& request);
     TestResponse upload(const TestRequest& request, const QString& apiPath);
     QJsonValue uploadAnswer(const QString& apiPath, const QByteArray& body);
@@ -97,4 +102,5 @@ private:
     QJsonArray m_clients;
     QJsonObject m_organization;
     QList<ReceivedUpload> m_uploads;
+    QStringList m_heldPaths;
 };

@@ -176,6 +176,12 @@ QtObject {
             if (root.windows.isVisible("wndUpdate"))
                 root.windows.window("wndUpdate").toStateError()
         }
+
+        // Only a window still waiting on a check: an offer or a download on screen stays.
+        function onSignalCheckFailed() {
+            if (root.windows.isVisible("wndUpdate") && root.windows.window("wndUpdate").currentState === "CHECKING")
+                root.windows.window("wndUpdate").toStateError()
+        }
     }
 
     signal screenChanged(int screen)

@@ -20,7 +20,8 @@ Popup {
 
     signal signalItemClicked(int itemIndex)
 
-    width: Global.getSize(200)
+    // At least the design width; wider where a row's text needs it.
+    width: Math.max(Global.getSize(200), Math.ceil(columnMain.naturalWidth))
     height: columnMain.height + 2 * rectMain.borderRadius
     padding: 0
 

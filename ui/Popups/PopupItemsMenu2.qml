@@ -27,7 +27,8 @@ Popup {
         signalItemClicked(itemIndex)
     }
 
-    width: Global.getSize(200)
+    // At least the design width; wider where a row's text needs it.
+    width: Math.max(Global.getSize(200), Math.ceil(columnMain.naturalWidth))
     height: Math.min(columnMain.height + 2 * rectMain.borderRadius, pop_height)
     padding: 0
 

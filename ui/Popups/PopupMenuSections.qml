@@ -18,6 +18,18 @@ Item {
     property alias model: repMenuItems.model
     readonly property bool isActive: Base.runningTaskId !== 0 && Base.runningTaskId === Base.selectedTaskId
     readonly property bool isShowOrg: isShowTimer && !isHideOrg
+    // The width the widest row needs to show its whole text; the menu grows to it.
+    readonly property real naturalWidth: {
+        let widest = isShowTimer ? lblStartStop.implicitWidth : 0
+        for (let i = 0; i < createdRows; ++i) {
+            const row = repMenuItems.itemAt(i)
+            if (row)
+                widest = Math.max(widest, row.textWidth)
+        }
+        return Global.getSize(45) + widest + Global.getSize(9)
+    }
+    // Counted as the rows come and go, so that the width is looked at again once they exist.
+    property int createdRows: 0
 
     // An item row was clicked; the menu reports it before it closes.
     signal itemClicked(int itemIndex)
@@ -70,7 +82,7 @@ Item {
         }
     }
 
-    // Elided at the box's edge: "About Corvane Time Tracker" is wider than the menu.
+    // Elided only should a row ever be wider than the menu can grow.
     component RowText: Label {
         x: Global.getSize(45)
         width: parent.width - x - Global.getSize(9)
@@ -115,6 +127,7 @@ Item {
         }
 
         RowText {
+            id: lblStartStop
             objectName: "lblStartStop"
             text: root.isActive ? qsTr("Stop Timer") : qsTr("Start Timer")
         }
@@ -248,6 +261,9 @@ Item {
             id: repMenuItems
             objectName: "repMenuItems"
 
+            onItemAdded: root.createdRows++
+            onItemRemoved: root.createdRows--
+
             delegate: Rectangle {
                 id: menuRow
 
@@ -255,6 +271,7 @@ Item {
                 required property string elName
                 required property string elIcon
                 required property string elIconHovered
+                readonly property real textWidth: menuRowText.implicitWidth
 
                 objectName: "menuRow" + index
                 y: itemItems.rowY(index)
@@ -274,6 +291,7 @@ Item {
                 }
 
                 RowText {
+                    id: menuRowText
                     objectName: "menuRowText"
                     text: menuRow.elName
                 }
