@@ -45,6 +45,11 @@ QtObject {
         return px * sizeCoeff
     }
 
+    // Whole pixels, never below one: for font sizes and lines that must not vanish at a low zoom.
+    function getPixelSize(px) {
+        return Math.max(1, Math.round(getSize(px)))
+    }
+
     // A coefficient a rounding error below a whole percent counts as that percent (0.57 is 57,
     // not 56); outside the zoom's range the zoom stays.
     function setScale(newScale) {

@@ -370,7 +370,7 @@ Window {
                         contentItem: Label {
                             text: modeIcon.modelData.tip
                             textFormat: Text.PlainText
-                            font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+                            font.pixelSize: Global.getPixelSize(12)
                         }
                     }
                 }
@@ -434,7 +434,7 @@ Window {
                     y: prefIcon.y + prefIcon.height - Global.getSize(6)
                     contentItem: Label {
                         text: qsTr("Preferences")
-                        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+                        font.pixelSize: Global.getPixelSize(12)
                     }
                 }
             }

@@ -69,7 +69,7 @@ Rectangle {
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.bold: true
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(19)))
+            font.pixelSize: Global.getPixelSize(19)
         }
     }
 

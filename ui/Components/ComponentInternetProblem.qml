@@ -18,7 +18,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.leftMargin: Global.getSize(55)
         anchors.bottomMargin: Global.getSize(5)
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(11)))
+        font.pixelSize: Global.getPixelSize(11)
         color: Global.colorRed
         textFormat: Text.PlainText
         text: qsTr("Internet is currently unavailable. Please try again when internet is available or on") + " "
@@ -27,7 +27,7 @@ Rectangle {
     Label {
         anchors.left: message.right
         anchors.verticalCenter: message.verticalCenter
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(11)))
+        font.pixelSize: Global.getPixelSize(11)
         font.bold: true
         font.underline: true
         color: Global.colorRed

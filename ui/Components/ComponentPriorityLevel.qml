@@ -82,7 +82,7 @@ Item {
         textFormat: Text.PlainText
         font.family: "Corvane Sans"
         font.bold: true
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+        font.pixelSize: Global.getPixelSize(14)
         text: {
             switch (root.currentLevel) {
             case Defines.PriorityHighest:

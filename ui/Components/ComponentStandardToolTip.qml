@@ -17,7 +17,7 @@ ToolTip {
         text: root.tipText
         textFormat: Text.PlainText
         color: Global.colorCharcoal
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     background: Rectangle {

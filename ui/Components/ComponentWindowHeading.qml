@@ -27,6 +27,6 @@ Item {
         color: root.color
         font.family: root.fontFamily !== "" ? root.fontFamily : Application.font.family
         font.styleName: root.fontFamily !== "" ? "Regular" : ""
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 }

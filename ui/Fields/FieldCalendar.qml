@@ -60,7 +60,7 @@ Item {
         color: root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -81,7 +81,7 @@ Item {
             color: root.currentDate.length > 0 ? Global.colorGrey : Global.colorGreyBorder
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+            font.pixelSize: Global.getPixelSize(17)
         }
 
         MouseArea {

@@ -34,7 +34,7 @@ Item {
         color: root.isWarnState ? Global.colorRed : root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -69,7 +69,7 @@ Item {
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
                 font.underline: root.isValueUnderline && hasChoice
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+                font.pixelSize: Global.getPixelSize(17)
             }
         }
 

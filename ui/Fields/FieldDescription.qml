@@ -30,7 +30,7 @@ Item {
         color: root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     ScrollView {
@@ -60,7 +60,7 @@ Item {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(15)))
+            font.pixelSize: Global.getPixelSize(15)
 
             background: Rectangle {
                 color: Global.colorWhite
@@ -80,6 +80,6 @@ Item {
         color: Global.colorGreyBorder
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
     }
 }

@@ -27,7 +27,7 @@ Rectangle {
             color: Global.colorRed
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(15)))
+            font.pixelSize: Global.getPixelSize(15)
         }
 
         Label {
@@ -39,7 +39,7 @@ Rectangle {
             color: Global.colorRed
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(15)))
+            font.pixelSize: Global.getPixelSize(15)
         }
 
         Label {
@@ -53,7 +53,7 @@ Rectangle {
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.underline: true
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(15)))
+            font.pixelSize: Global.getPixelSize(15)
 
             MouseArea {
                 id: maLink

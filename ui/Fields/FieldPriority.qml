@@ -28,7 +28,7 @@ Item {
         color: root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -58,7 +58,7 @@ Item {
             color: Global.colorGreyBorder
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+            font.pixelSize: Global.getPixelSize(17)
         }
 
         Item {

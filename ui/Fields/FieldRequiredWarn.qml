@@ -21,6 +21,6 @@ Rectangle {
         color: Global.colorRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(16)))
+        font.pixelSize: Global.getPixelSize(16)
     }
 }

@@ -45,7 +45,7 @@ Item {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -77,7 +77,7 @@ Item {
                 color: Global.colorLightGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+                font.pixelSize: Global.getPixelSize(17)
             }
         }
 
@@ -116,7 +116,7 @@ Item {
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
                     font.underline: true
-                    font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+                    font.pixelSize: Global.getPixelSize(17)
                 }
 
                 Repeater {

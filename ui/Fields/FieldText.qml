@@ -29,7 +29,7 @@ Item {
         color: root.isWarnState ? Global.colorRed : root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -60,7 +60,7 @@ Item {
                 color: Global.colorGreyBorder
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+                font.pixelSize: Global.getPixelSize(17)
             }
 
             MouseArea {
@@ -82,7 +82,7 @@ Item {
                 color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+                font.pixelSize: Global.getPixelSize(17)
             }
 
         }

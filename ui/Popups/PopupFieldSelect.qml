@@ -75,7 +75,7 @@ Popup {
                     selectByMouse: true
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
-                    font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+                    font.pixelSize: Global.getPixelSize(14)
 
                     // Keeps the field from taking the focus back when its window is activated again.
                     onActiveFocusChanged: {
@@ -151,7 +151,7 @@ Popup {
                     color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
-                    font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+                    font.pixelSize: Global.getPixelSize(17)
                 }
 
                 MouseArea {

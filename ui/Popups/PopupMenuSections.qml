@@ -92,7 +92,7 @@ Item {
         textFormat: Text.PlainText
         font.family: "Corvane Sans"
         font.bold: true
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+        font.pixelSize: Global.getPixelSize(14)
     }
 
     Section {
@@ -162,7 +162,7 @@ Item {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(10)))
+            font.pixelSize: Global.getPixelSize(10)
         }
     }
 
@@ -216,7 +216,7 @@ Item {
                 color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.bold: true
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+                font.pixelSize: Global.getPixelSize(14)
             }
 
             MouseArea {

@@ -40,7 +40,7 @@ Popup {
                 color: Global.colorRed
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(11)))
+                font.pixelSize: Global.getPixelSize(11)
                 text: qsTr("No Organization found.\nGo to Settings\nand select your organization")
             }
 

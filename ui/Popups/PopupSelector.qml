@@ -66,7 +66,7 @@ Popup {
                 selectByMouse: true
                 font.family: "Corvane Sans"
                 font.bold: true
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+                font.pixelSize: Global.getPixelSize(14)
 
                 onTextChanged: {
                     if (root.isClientDropdown)
@@ -108,7 +108,7 @@ Popup {
                 color: root.currentId === 0 ? Global.colorGreen : Global.colorGrey
                 font.family: "Corvane Sans"
                 font.bold: true
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+                font.pixelSize: Global.getPixelSize(14)
             }
 
             MouseArea {
@@ -163,7 +163,7 @@ Popup {
                         color: rowItem.elId === root.currentId ? Global.colorGreen : Global.colorGrey
                         font.family: "Corvane Sans"
                         font.bold: true
-                        font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+                        font.pixelSize: Global.getPixelSize(14)
                     }
 
                     MouseArea {

@@ -200,7 +200,7 @@ Popup {
                             color: Global.colorWhite
                             font.family: "Corvane Sans"
                             font.styleName: "Regular"
-                            font.pixelSize: Math.max(1, Math.round(Global.getSize(15)))
+                            font.pixelSize: Global.getPixelSize(15)
 
                             Rectangle {
                                 anchors.left: parent.left

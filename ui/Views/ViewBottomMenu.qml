@@ -17,10 +17,6 @@ Item {
     signal signalShowWideFormat()
     signal signalToggleShowProjects()
 
-    function fontSize(px) {
-        return Math.max(1, Math.round(Global.getSize(px)))
-    }
-
     // One step of the stripe; a sweep that runs past the right end starts again off the left.
     function advanceStripe() {
         const w = root.width
@@ -115,7 +111,7 @@ Item {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(12)
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Label {
@@ -129,7 +125,7 @@ Item {
         color: Global.colorRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
 
         Rectangle {
             objectName: "rectNoteUnderline"
@@ -152,7 +148,7 @@ Item {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(13)
+        font.pixelSize: Global.getPixelSize(13)
     }
 
     Rectangle {

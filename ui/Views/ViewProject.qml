@@ -25,10 +25,6 @@ Item {
             popupTaskMenu.close()
     }
 
-    function fontSize(px) {
-        return Math.max(1, Math.round(Global.getSize(px)))
-    }
-
     // The row menu acts on the task of the row that opened it, even when a new task list
     // replaces the rows while it is open.
     function runMenuAction(itemIndex, taskId) {
@@ -201,7 +197,7 @@ Item {
                     color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
-                    font.pixelSize: root.fontSize(14)
+                    font.pixelSize: Global.getPixelSize(14)
                 }
             }
 
@@ -226,7 +222,7 @@ Item {
                     color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
-                    font.pixelSize: root.fontSize(14)
+                    font.pixelSize: Global.getPixelSize(14)
 
                     MouseArea {
                         id: maTaskStatus
@@ -332,7 +328,7 @@ Item {
                 color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: root.fontSize(14)
+                font.pixelSize: Global.getPixelSize(14)
             }
 
             Rectangle {
@@ -494,233 +490,41 @@ Item {
                 color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: root.fontSize(11)
+                font.pixelSize: Global.getPixelSize(11)
             }
         }
     }
 
     // Client and project filters.
-    Item {
-        id: itemSelectClient
-        objectName: "itemSelectClient"
+    ComponentFilterDropDown {
+        id: clientFilter
+        kind: "Client"
+        allText: qsTr("ALL CLIENTS")
         x: Global.getSize(18)
         y: Global.getSize(20)
         width: Global.getSize(246)
         height: Global.getSize(40)
-        enabled: !popupSelectClient.opened
-
-        Label {
-            objectName: "lblSelectClient"
-            x: Global.getSize(15)
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - Global.getSize(40)
-            text: popupSelectClient.currentName
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: Global.colorGrey
-            font.family: "Corvane Sans"
-            font.styleName: "Bold"
-            font.pixelSize: root.fontSize(14)
-        }
-
-        ComponentArrow {
-            id: arrowClient
-            objectName: "arrowClient"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            width: height
-            thinkness: Global.getSize(3)
-            length: Global.getSize(10)
-            isRounded: false
-            colorFill: (maAllClients.containsMouse || popupSelectClient.opened) && !timerArrowClientClose.running
-                       ? Global.colorGreen : Global.colorGrey
-        }
-
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Math.floor(Global.getSize(3))
-            color: (maAllClients.containsMouse || popupSelectClient.opened) ? Global.colorGreen : Global.colorGrey
-        }
-
-        Timer {
-            id: timerArrowClient
-
-            property int angle: 0
-
-            interval: 60
-            repeat: true
-            onTriggered: {
-                angle = angle + 30
-                if (angle >= 180)
-                    stop()
-                arrowClient.rotation = angle
-            }
-        }
-
-        Timer {
-            id: timerArrowClientClose
-
-            property int angle: 180
-
-            interval: 60
-            repeat: true
-            onTriggered: {
-                angle = angle - 30
-                if (angle <= 0)
-                    stop()
-                arrowClient.rotation = angle
-            }
-        }
-
-        MouseArea {
-            id: maAllClients
-            objectName: "maAllClients"
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: {
-                arrowClient.rotation = 0
-                timerArrowClient.angle = 0
-                timerArrowClient.start()
-                popupSelectClient.open()
-            }
-        }
-    }
-
-    PopupSelector {
-        id: popupSelectClient
-        objectName: "popupSelectClient"
-        x: itemSelectClient.x
-        y: itemSelectClient.y + itemSelectClient.height
-        width: itemSelectClient.width
         itemHeight: lvTasks.height / root.visibleItems
         model: Models.filterTasksByClientsModel
-        currentName: qsTr("ALL CLIENTS")
-        defaultName: qsTr("ALL CLIENTS")
         isClientDropdown: true
-        onCurrentIdChanged: {
-            Models.filterTasksByClient(currentId)
-            Models.filterProjectsByClient(currentId)
-        }
-        onOpenedChanged: {
-            if (opened)
-                return
-            arrowClient.rotation = 180
-            timerArrowClientClose.angle = 180
-            timerArrowClientClose.start()
+        onChosen: entryId => {
+            Models.filterTasksByClient(entryId)
+            Models.filterProjectsByClient(entryId)
         }
     }
 
-    Item {
-        id: itemSelectProject
-        objectName: "itemSelectProject"
+    ComponentFilterDropDown {
+        id: projectFilter
+        kind: "Project"
+        allText: qsTr("ALL PROJECTS")
         x: Global.getSize(276)
         y: Global.getSize(20)
         width: Global.getSize(246)
         height: Global.getSize(40)
-        enabled: !popupSelectProject.opened
-
-        Label {
-            objectName: "lblSelectProject"
-            x: Global.getSize(15)
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - Global.getSize(40)
-            text: popupSelectProject.currentName
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: Global.colorGrey
-            font.family: "Corvane Sans"
-            font.styleName: "Bold"
-            font.pixelSize: root.fontSize(14)
-        }
-
-        ComponentArrow {
-            id: arrowProject
-            objectName: "arrowProject"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            width: height
-            thinkness: Global.getSize(3)
-            length: Global.getSize(10)
-            isRounded: false
-            colorFill: (maAllProjects.containsMouse || popupSelectProject.opened) && !timerArrowProjectClose.running
-                       ? Global.colorGreen : Global.colorGrey
-        }
-
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Math.floor(Global.getSize(3))
-            color: (maAllProjects.containsMouse || popupSelectProject.opened) ? Global.colorGreen : Global.colorGrey
-        }
-
-        Timer {
-            id: timerArrowProject
-
-            property int angle: 0
-
-            interval: 60
-            repeat: true
-            onTriggered: {
-                angle = angle + 30
-                if (angle >= 180)
-                    stop()
-                arrowProject.rotation = angle
-            }
-        }
-
-        Timer {
-            id: timerArrowProjectClose
-
-            property int angle: 180
-
-            interval: 60
-            repeat: true
-            onTriggered: {
-                angle = angle - 30
-                if (angle <= 0)
-                    stop()
-                arrowProject.rotation = angle
-            }
-        }
-
-        MouseArea {
-            id: maAllProjects
-            objectName: "maAllProjects"
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: {
-                arrowProject.rotation = 0
-                timerArrowProject.angle = 0
-                timerArrowProject.start()
-                popupSelectProject.open()
-            }
-        }
-    }
-
-    PopupSelector {
-        id: popupSelectProject
-        objectName: "popupSelectProject"
-        x: itemSelectProject.x
-        y: itemSelectProject.y + itemSelectProject.height
-        width: itemSelectProject.width
         itemHeight: lvTasks.height / root.visibleItems
         model: Models.filterTasksByProjectsModel
-        currentName: qsTr("ALL PROJECTS")
-        defaultName: qsTr("ALL PROJECTS")
         isClientDropdown: false
-        onCurrentIdChanged: Models.filterTasksByProject(currentId)
-        onOpenedChanged: {
-            if (opened)
-                return
-            arrowProject.rotation = 180
-            timerArrowProjectClose.angle = 180
-            timerArrowProjectClose.start()
-        }
+        onChosen: entryId => Models.filterTasksByProject(entryId)
     }
 
     // A new organization starts from all clients, all projects and no keyword.
@@ -728,14 +532,8 @@ Item {
         target: Models
 
         function onCurrentOrganizationChanged() {
-            popupSelectClient.currentId = 0
-            popupSelectClient.currentName = qsTr("ALL CLIENTS")
-            popupSelectClient.defaultName = qsTr("ALL CLIENTS")
-            popupSelectClient.searchText = ""
-            popupSelectProject.currentId = 0
-            popupSelectProject.currentName = qsTr("ALL PROJECTS")
-            popupSelectProject.defaultName = qsTr("ALL PROJECTS")
-            popupSelectProject.searchText = ""
+            clientFilter.reset()
+            projectFilter.reset()
             tiSearchTask.text = ""
         }
     }
@@ -770,7 +568,7 @@ Item {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         MouseArea {
@@ -792,7 +590,7 @@ Item {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
             onTextChanged: Models.filterTasksByKeyword(text)
             // Once left, the field does not take the keyboard back when the window returns.
             onActiveFocusChanged: {
@@ -863,7 +661,7 @@ Item {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
 
         MouseArea {
             objectName: "mareaSortTaskList"
@@ -891,7 +689,7 @@ Item {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
     }
 
     SortIcon {

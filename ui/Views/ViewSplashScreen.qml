@@ -39,7 +39,7 @@ Rectangle {
         color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(40)))
+        font.pixelSize: Global.getPixelSize(40)
     }
 
     Label {
@@ -53,7 +53,7 @@ Rectangle {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+        font.pixelSize: Global.getPixelSize(14)
     }
 
     Rectangle {

@@ -13,10 +13,6 @@ Rectangle {
     property bool isWideFormat: false
     readonly property bool isManager: Base.mRole === "owner" || Base.mRole === "manager"
 
-    function fontSize(px) {
-        return Math.max(1, Math.round(Global.getSize(px)))
-    }
-
     // The review step that the status button offers. The service has spelt status 1 both ways.
     function stepLabel(status) {
         if (status === "Requestor Review" || status === "Requester Review")
@@ -135,7 +131,7 @@ Rectangle {
                     color: btnComplete.hovered ? Global.colorGreen : Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Bold"
-                    font.pixelSize: root.fontSize(13)
+                    font.pixelSize: Global.getPixelSize(13)
                 }
             }
 
@@ -158,7 +154,7 @@ Rectangle {
                     color: btnEdit.hovered ? Global.colorGreen : Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Bold"
-                    font.pixelSize: root.fontSize(13)
+                    font.pixelSize: Global.getPixelSize(13)
                 }
             }
 
@@ -229,7 +225,7 @@ Rectangle {
                 color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Bold"
-                font.pixelSize: root.fontSize(20)
+                font.pixelSize: Global.getPixelSize(20)
                 background: Rectangle {
                     color: Global.colorAltWhite
                 }
@@ -244,7 +240,7 @@ Rectangle {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         Label {
@@ -257,7 +253,7 @@ Rectangle {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Bold"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         Label {
@@ -268,7 +264,7 @@ Rectangle {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         ComponentPriorityLevel {
@@ -287,7 +283,7 @@ Rectangle {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         Label {
@@ -300,7 +296,7 @@ Rectangle {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         Label {
@@ -311,7 +307,7 @@ Rectangle {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         Label {
@@ -324,7 +320,7 @@ Rectangle {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         Label {
@@ -334,7 +330,7 @@ Rectangle {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         ScrollView {
@@ -363,7 +359,7 @@ Rectangle {
                 color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: root.fontSize(15)
+                font.pixelSize: Global.getPixelSize(15)
                 background: Rectangle {}
                 onLinkActivated: link => Gui.openURL(link)
 

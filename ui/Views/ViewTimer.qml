@@ -24,10 +24,6 @@ Rectangle {
         idleHelpIcon.visible = true
     }
 
-    function fontSize(px) {
-        return Math.max(1, Math.round(Global.getSize(px)))
-    }
-
     // Hovered buttons take the background's colour for their glyph.
     function hoverVariant(name) {
         if (isOffline)
@@ -60,7 +56,7 @@ Rectangle {
         color: root.isOffline ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Light"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
     }
 
     Label {
@@ -74,7 +70,7 @@ Rectangle {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Light"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
     }
 
     Label {
@@ -94,7 +90,7 @@ Rectangle {
         color: root.isOffline ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Bold"
-        font.pixelSize: root.fontSize(17)
+        font.pixelSize: Global.getPixelSize(17)
     }
 
     Label {
@@ -109,7 +105,7 @@ Rectangle {
                            : ((root.isOffline || root.isRunning) ? Global.colorWhite : Global.colorGrey)
         font.family: "Corvane Sans"
         font.styleName: "Light"
-        font.pixelSize: root.fontSize(55)
+        font.pixelSize: Global.getPixelSize(55)
     }
 
     Image {
@@ -323,7 +319,7 @@ Rectangle {
         color: root.isOffline ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
     }
 
     Label {
@@ -337,7 +333,7 @@ Rectangle {
         color: (root.isOffline || root.isRunning) ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(14)
+        font.pixelSize: Global.getPixelSize(14)
     }
 
     Label {
@@ -351,7 +347,7 @@ Rectangle {
         color: (root.isOffline || root.isRunning) ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(13)
+        font.pixelSize: Global.getPixelSize(13)
     }
 
     PopupNoOrganization {
@@ -376,7 +372,7 @@ Rectangle {
             anchors.centerIn: parent
             text: "!"
             color: Global.colorWhite
-            font.pixelSize: root.fontSize(13)
+            font.pixelSize: Global.getPixelSize(13)
         }
 
         MouseArea {
@@ -403,7 +399,7 @@ Rectangle {
         color: Global.colorDarkRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(14)
+        font.pixelSize: Global.getPixelSize(14)
     }
 
     Label {
@@ -422,6 +418,6 @@ Rectangle {
         color: Global.colorDarkRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(14)
+        font.pixelSize: Global.getPixelSize(14)
     }
 }

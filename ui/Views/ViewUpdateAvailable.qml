@@ -23,7 +23,7 @@ Rectangle {
             color: Global.colorWhite
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         Image {

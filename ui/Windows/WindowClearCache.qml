@@ -53,7 +53,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Label {
@@ -67,7 +67,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Row {
@@ -93,7 +93,7 @@ ComponentWindowFrame {
                 color: btnYes.border.color
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(24)))
+                font.pixelSize: Global.getPixelSize(24)
             }
 
             MouseArea {
@@ -121,7 +121,7 @@ ComponentWindowFrame {
                 color: btnNo.border.color
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(24)))
+                font.pixelSize: Global.getPixelSize(24)
             }
 
             MouseArea {
@@ -145,6 +145,6 @@ ComponentWindowFrame {
         color: Global.colorRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
+        font.pixelSize: Global.getPixelSize(14)
     }
 }

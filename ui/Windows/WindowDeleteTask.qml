@@ -45,7 +45,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
     }
 
     ComponentActionButton {
@@ -76,7 +76,7 @@ ComponentWindowFrame {
         font.styleName: "Regular"
         font.bold: true
         font.underline: true
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
 
         MouseArea {
             objectName: "maCancel"

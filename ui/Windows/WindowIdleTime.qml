@@ -49,7 +49,7 @@ ComponentWindowFrame {
                   + Gui.webAppHost()
             textFormat: Text.PlainText
             color: Global.colorGrey
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(19)))
+            font.pixelSize: Global.getPixelSize(19)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
             wrapMode: Text.WordWrap

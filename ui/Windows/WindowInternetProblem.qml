@@ -43,7 +43,7 @@ ComponentWindowFrame {
         color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
     }
 
     Label {

@@ -34,13 +34,13 @@ ComponentWindowFrame {
     component ReviewText: Label {
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(16)))
+        font.pixelSize: Global.getPixelSize(16)
     }
 
     component RowName: Label {
         font.family: "Corvane Sans"
         font.bold: true
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(16)))
+        font.pixelSize: Global.getPixelSize(16)
     }
 
     component StatusIcon: Image {
@@ -58,7 +58,7 @@ ComponentWindowFrame {
         text: qsTr("Review System Access")
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(30)))
+        font.pixelSize: Global.getPixelSize(30)
     }
 
     ReviewText {

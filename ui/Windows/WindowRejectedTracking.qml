@@ -46,7 +46,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Rectangle {
@@ -77,7 +77,7 @@ ComponentWindowFrame {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+            font.pixelSize: Global.getPixelSize(18)
         }
     }
 }

@@ -32,7 +32,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Label {
@@ -47,7 +47,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Rectangle {
@@ -77,7 +77,7 @@ ComponentWindowFrame {
             color: Global.colorWhite
             font.family: "Corvane Sans"
             font.bold: true
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+            font.pixelSize: Global.getPixelSize(17)
         }
 
         MouseArea {
@@ -104,7 +104,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Rectangle {
@@ -124,7 +124,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Rectangle {
@@ -154,7 +154,7 @@ ComponentWindowFrame {
             color: Global.colorWhite
             font.family: "Corvane Sans"
             font.bold: true
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+            font.pixelSize: Global.getPixelSize(17)
         }
 
         MouseArea {
@@ -171,7 +171,7 @@ ComponentWindowFrame {
         text: qsTr("Do you already have an organization?")
         color: Global.colorGrey
         font.family: "Corvane Sans"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Row {
@@ -187,7 +187,7 @@ ComponentWindowFrame {
             font.family: "Corvane Sans"
             font.bold: true
             font.underline: true
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+            font.pixelSize: Global.getPixelSize(18)
 
             MouseArea {
                 objectName: "maLogIn"
@@ -206,7 +206,7 @@ ComponentWindowFrame {
             color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+            font.pixelSize: Global.getPixelSize(18)
         }
     }
 }

@@ -38,7 +38,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Label {
@@ -54,7 +54,7 @@ ComponentWindowFrame {
         color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Row {
@@ -79,7 +79,7 @@ ComponentWindowFrame {
                 color: btnYes.border.color
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(24)))
+                font.pixelSize: Global.getPixelSize(24)
             }
 
             MouseArea {
@@ -107,7 +107,7 @@ ComponentWindowFrame {
                 color: btnNo.border.color
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(Global.getSize(24)))
+                font.pixelSize: Global.getPixelSize(24)
             }
 
             MouseArea {

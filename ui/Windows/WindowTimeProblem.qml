@@ -23,7 +23,7 @@ ComponentWindowFrame {
         color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Label {
@@ -36,7 +36,7 @@ ComponentWindowFrame {
         color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(Global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
     }
 
     Rectangle {
@@ -68,7 +68,7 @@ ComponentWindowFrame {
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.bold: true
-            font.pixelSize: Math.max(1, Math.round(Global.getSize(19)))
+            font.pixelSize: Global.getPixelSize(19)
         }
 
         MouseArea {
