@@ -70,68 +70,14 @@ ComponentWindowFrame {
         font.pixelSize: Global.getPixelSize(18)
     }
 
-    Row {
+    ComponentYesNoButtons {
         id: rowButtons
         anchors.top: parent.top
         anchors.topMargin: Global.getSize(170)
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: Global.getSize(24)
-
-        Rectangle {
-            id: btnYes
-            objectName: "btnYes"
-            width: Global.getSize(100)
-            height: Global.getSize(45)
-            radius: Global.getSize(10)
-            color: "transparent"
-            border.width: Global.getSize(2)
-            border.color: maYes.containsMouse ? Global.colorRed : Global.colorGrey
-
-            Label {
-                anchors.centerIn: parent
-                text: qsTr("Yes")
-                color: btnYes.border.color
-                font.family: "Corvane Sans"
-                font.styleName: "Regular"
-                font.pixelSize: Global.getPixelSize(24)
-            }
-
-            MouseArea {
-                id: maYes
-                objectName: "maYes"
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: root.confirm()
-            }
-        }
-
-        Rectangle {
-            id: btnNo
-            objectName: "btnNo"
-            width: Global.getSize(100)
-            height: Global.getSize(45)
-            radius: Global.getSize(10)
-            color: "transparent"
-            border.width: Global.getSize(2)
-            border.color: maNo.containsMouse ? Global.colorGreen : Global.colorGrey
-
-            Label {
-                anchors.centerIn: parent
-                text: qsTr("No")
-                color: btnNo.border.color
-                font.family: "Corvane Sans"
-                font.styleName: "Regular"
-                font.pixelSize: Global.getPixelSize(24)
-            }
-
-            MouseArea {
-                id: maNo
-                objectName: "maNo"
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: root.close()
-            }
-        }
+        yesHoverColor: Global.colorRed
+        onYes: root.confirm()
+        onNo: root.close()
     }
 
     Label {
