@@ -2,11 +2,11 @@
 
 #include "core/base.h"
 #include "core/metatypes.h"
+#include "ui/qmlbackend.h"
 
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -33,8 +33,7 @@ void AppStart::prepareEngine(Base& base, QQmlApplicationEngine& engine,
                              QQmlNetworkAccessManagerFactory& networkAccess)
 {
     engine.setNetworkAccessManagerFactory(&networkAccess);
-    base.registerQmlTypes(engine.rootContext());
-    engine.rootContext()->setContextProperty(QStringLiteral("Base"), &base);
+    QmlBackend::attach(engine, base);
     base.run();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 }

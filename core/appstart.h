@@ -17,7 +17,7 @@ void prepareApplication();
 // another; to be called before the first window exists.
 void selectSceneGraph();
 
-// Gives the engine its context objects, its network access and the controls' style, and starts
+// Gives the engine its back end, its network access and the controls' style, and starts
 // the back end; the main document can be loaded next.
 void prepareEngine(Base& base, QQmlApplicationEngine& engine,
                    QQmlNetworkAccessManagerFactory& networkAccess);

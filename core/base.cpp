@@ -9,8 +9,6 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QMediaDevices>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QSemaphore>
 #include <QThread>
 
@@ -311,17 +309,6 @@ void Base::connectResults()
     m_knownOrganization = m_models.currentOrganization();
     connect(&m_models, &Models::currentOrganizationChanged, this,
             &Base::onCurrentOrganizationChanged);
-}
-
-void Base::registerQmlTypes(QQmlContext* ctx)
-{
-    qmlRegisterSingletonType<Defines>(
-        "org.corvane.Defines", 1, 0, "Defines",
-        [](QQmlEngine*, QJSEngine*) -> QObject* { return new Defines; });
-    ctx->setContextProperty(QStringLiteral("Gui"), &m_gui);
-    ctx->setContextProperty(QStringLiteral("Models"), &m_models);
-    ctx->setContextProperty(QStringLiteral("Prefs"), &m_prefs);
-    ctx->setContextProperty(QStringLiteral("Updater"), &m_updater);
 }
 
 void Base::run()

@@ -14,7 +14,6 @@
 #include <QStringList>
 
 class Network;
-class QQmlContext;
 class QThread;
 class ScreenMonitor;
 
@@ -46,7 +45,6 @@ public:
     explicit Base(QObject* parent = nullptr);
     ~Base() override;
 
-    void registerQmlTypes(QQmlContext* ctx);
     void run();
     // Brings the main window to the front, as another start of the tracker asks.
     void showMainWindow();
@@ -256,4 +254,5 @@ private:
     friend class TestServiceRoads;
     friend class TestEndToEnd;
     friend class UiHost;
+    friend class QmlBackend;
 };

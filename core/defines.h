@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // Enumerations shared by the back end and the user interface. The values are part of the
 // contract with QML and must not be renumbered.
 class Defines : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     explicit Defines(QObject* parent = nullptr)

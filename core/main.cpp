@@ -11,7 +11,7 @@
 #include <QUrl>
 
 #ifndef CORVANE_MAIN_DOCUMENT
-#define CORVANE_MAIN_DOCUMENT "qrc:/main.qml"
+#define CORVANE_MAIN_DOCUMENT "qrc:/Corvane/main.qml"
 #endif
 
 int main(int argc, char* argv[])

@@ -1,7 +1,10 @@
+pragma Singleton
+
 import QtQuick
+import Corvane
 
 // The one style object of the interface: named colours and the zoom through which every scaled
-// size passes. The main window creates the only instance, with the id "global".
+// size passes. A singleton of the module, reached as Global from every document.
 QtObject {
     id: root
 
@@ -31,11 +34,31 @@ QtObject {
     readonly property color colorGreyHovered: "#f2f4f5"
 
     property real sizeCoeff: 1
+    // The zoom in percent, as the preferences show it: a whole percent, a tenth above it only
+    // while a redraw nudge lasts. Each change sets the coefficient.
+    property real zoom: 100
+    readonly property int zoomMin: Prefs.adjustZoomMin()
+    readonly property int zoomMax: Prefs.adjustZoomMax()
 
     // Logical pixels to screen pixels; left unrounded so that layouts stay proportional.
     function getSize(px) {
         return px * sizeCoeff
     }
 
+    // Whole pixels, never below one: for font sizes and lines that must not vanish at a low zoom.
+    function getPixelSize(px) {
+        return Math.max(1, Math.round(getSize(px)))
+    }
+
+    // A coefficient a rounding error below a whole percent counts as that percent (0.57 is 57,
+    // not 56); outside the zoom's range the zoom stays.
+    function setScale(newScale) {
+        const percent = Math.floor(newScale * 100 + 1e-6)
+        if (percent < zoomMin || percent > zoomMax)
+            return
+        zoom = percent
+    }
+
     onSizeCoeffChanged: signalCoeffChanged()
+    onZoomChanged: sizeCoeff = zoom / 100
 }

@@ -1,15 +1,14 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
-import Qt.labs.platform as Platform
 import org.corvane.Defines 1.0
-import "Components"
-import "Popups"
-import "Views"
-import "Windows"
+import Corvane
 
-// The main window: one screen at a time, the timer screen in three view modes, the title-bar
-// row, every secondary window, the tray icon, the back end's events and the quit path.
+// The main window: one screen at a time, the timer screen in three view modes and the title-bar
+// row. It hosts the secondary windows, the tray, the back end's events and the quit path, each a
+// component of its own.
 Window {
     id: root
     objectName: "main"
@@ -17,45 +16,43 @@ Window {
     property int viewMode: 0
     property int dragWidth: 0
     property int dragHeight: 0
-    readonly property real timerWidth: global.getSize((isWideFormat ? 798 : 400) + dragWidth)
-    readonly property real viewProjectHeight: global.getSize((isWideFormat ? 510 : 410) + dragHeight)
+    readonly property real timerWidth: Global.getSize((isWideFormat ? 798 : 400) + dragWidth)
+    readonly property real viewProjectHeight: Global.getSize((isWideFormat ? 510 : 410) + dragHeight)
     readonly property bool isShowProjects: viewMode !== 0
     readonly property bool isShowTaskDetails: viewMode === 2
     readonly property bool isWideFormat: viewMode !== 0
 
-    readonly property real dragBorderWidth: global.getSize(3)
-    readonly property real dragBorderCornerWidth: global.getSize(5)
+    readonly property real dragBorderWidth: Global.getSize(3)
+    readonly property real dragBorderCornerWidth: Global.getSize(5)
     property bool isDragWidthAtMinimum: false
     property bool isDragHeightAtMinimum: false
     // In unscaled units, like dragHeight, so that the task list never shrinks below its header
     // whatever the zoom.
     readonly property real minDragHeight: isShowProjects
-                                          ? viewProject.minimumHeight / global.sizeCoeff - (isWideFormat ? 510 : 410)
+                                          ? viewProject.minimumHeight / Global.sizeCoeff - (isWideFormat ? 510 : 410)
                                           : 0
 
     readonly property bool isTimerScreen: Gui.currentScreen === Defines.ScreenTimer
-    readonly property real bannerOffset: viewUpdate.visible ? global.getSize(22) : 0
-    property bool isQuitting: false
+    readonly property real bannerOffset: viewUpdate.visible ? Global.getSize(22) : 0
 
     // Every tray message also goes out here, so that what the member was told can be followed.
     signal notificationShown(string title, string text)
 
     function showNotification(title, text, quiet) {
-        sysTray.showMessage(title, Gui.trayMessageText(text))
-        notificationShown(title, text)
+        tray.showNotification(title, text, quiet)
     }
 
     // Raises the zoom slider by a tenth and floors it again 900 ms later: every scaled size is
     // evaluated anew, which repaints windows that a move or resize left half drawn.
     function redrawNudge() {
-        wndPreferences.sliderValue = wndPreferences.sliderValue + 0.1
+        Global.zoom = Math.min(Global.zoom + 0.1, Global.zoomMax)
         if (!timerFix.running)
             timerFix.start()
     }
 
     function hideMainWindow() {
         // Without a tray nothing could bring a hidden window back: minimise instead.
-        if (sysTray.available)
+        if (tray.available)
             root.hide()
         else
             root.showMinimized()
@@ -68,27 +65,13 @@ Window {
     }
 
     function endApplication() {
-        if (isQuitting)
-            return
-        isQuitting = true
-        root.close()
-        Qt.quit()
+        quitPath.endApplication()
     }
 
-    // With a task running, the stop and its last activity record get 6.5 s to reach the offline
-    // queue and the network before the process ends.
     function quitApp() {
-        if (quitTimer.running)
-            return
-        Gui.hideBar()
-        if (Base.runningTaskId !== 0) {
-            Base.toggleTaskTimer(Models.taskIdToProjectId(Base.activeTaskId), false, true)
-            root.hide()
-            quitTimer.start()
-        } else {
-            endApplication()
-        }
+        quitPath.quitApp()
     }
+
 
     function finishLaunch(permissionWord) {
         if (permissionWord === 7) {
@@ -96,7 +79,7 @@ Window {
             return
         }
         root.hide()
-        windowPermissions.showEx(permissionWord)
+        windows.window("windowPermissions").showEx(permissionWord)
         Gui.grantPermissions()
     }
 
@@ -105,11 +88,11 @@ Window {
         const zoom = Prefs.adjustZoom()
         if (zoom === 100) {
             if (h <= 900)
-                global.sizeCoeff = Math.max(Prefs.adjustZoomMin() / 100, h / 1000)
+                Global.sizeCoeff = Math.max(Prefs.adjustZoomMin() / 100, h / 1000)
         } else {
-            global.sizeCoeff = zoom / 100
+            Global.sizeCoeff = zoom / 100
         }
-        wndPreferences.setScale(global.sizeCoeff)
+        Global.setScale(Global.sizeCoeff)
         root.x = Math.trunc(Gui.screenX() + Gui.screenWidth() / 2 - 215)
         root.y = Math.trunc(Math.max(100, Gui.screenY() + Gui.screenHeight() / 2 - 225))
     }
@@ -144,88 +127,6 @@ Window {
         redrawNudge()
     }
 
-    function dispatchWindow(appWindow, param) {
-        switch (appWindow) {
-        case Defines.WindowMain:
-            bringMainWindowBack()
-            break
-        case Defines.WindowAbout:
-            wndAbout.showEx()
-            break
-        case Defines.WindowCreateNewTask:
-            wndCreateNewTask.showEx()
-            break
-        case Defines.WindowDeleteTask:
-            wndDeleteTask.showEx(param)
-            break
-        case Defines.WindowDuplicateTask:
-            wndDuplicateTask.showEx(param)
-            break
-        case Defines.WindowEditTask:
-            wndEditTask.showEx(param)
-            break
-        case Defines.WindowInstaller:
-            wndInstaller.showEx()
-            break
-        case Defines.WindowNotificationLogin:
-            if (param !== 0)
-                showNotification(qsTr("Time Tracker"), qsTr("You've signed in as \"%1\"").arg(Base.userName()), false)
-            else
-                showNotification(qsTr("Time Tracker"), qsTr("You've signed out"), false)
-            break
-        case Defines.WindowNotificationTimer:
-            notifyTimer(param)
-            break
-        case Defines.WindowPreferences:
-            wndPreferences.showEx(param)
-            break
-        case Defines.WindowUpdateTaskStatus:
-            wndUpdateTaskStatus.showEx(param)
-            break
-        case Defines.WindowUpdateTaskStatusClientReview:
-            wndUpdateTaskStatusClientReview.showEx(param)
-            break
-        case Defines.WindowUpdate:
-            wndUpdate.showEx()
-            break
-        default:
-            break
-        }
-    }
-
-    function notifyTimer(taskId) {
-        if (!Prefs.isShowNotificationTimer())
-            return
-        if (taskId > 0) {
-            let name = Models.taskIdToTaskName(taskId)
-            if (name === "")
-                name = Prefs.getRunningTaskName()
-            if (name === "")
-                showNotification(qsTr("Time Tracker"), qsTr("Started timer for task \"unknown\""), false)
-            else
-                showNotification(qsTr("Time Tracker"), qsTr("Started timer for task \"%1\"").arg(name), false)
-            return
-        }
-        const stopped = Models.taskIdToTaskName(Base.prevRunningTaskId())
-        if (stopped !== "")
-            showNotification(qsTr("Time Tracker"), qsTr("Stopped timer for task \"%1\"").arg(stopped), false)
-    }
-
-    // The rejected-tracking notice opens only for the first rejection after a start or stop
-    // request; later background checks raise the notification alone.
-    function rejectTracking(title, notification, windowMessage) {
-        if (!windowRejectedTracking.isShown)
-            showNotification(title, notification, false)
-        if (Base.show_some_notify)
-            windowRejectedTracking.showEx(windowMessage)
-        Base.set_show_some_notify(false)
-    }
-
-    function stopInvalidTask(notification, windowMessage) {
-        if (!windowStoppedInvalidTask.isShown)
-            showNotification(qsTr("Time tracking is stopped"), notification, false)
-        windowStoppedInvalidTask.showEx(windowMessage)
-    }
 
     flags: Qt.Window | Qt.FramelessWindowHint
     visible: true
@@ -236,7 +137,7 @@ Window {
     Component.onCompleted: startUp()
 
     onClosing: close => {
-        if (isQuitting)
+        if (quitPath.isQuitting)
             return
         // A close by the window manager takes the close dot's path: the tracker goes on.
         close.accepted = false
@@ -271,10 +172,12 @@ Window {
         }
     }
 
-    Global {
-        id: global
-        objectName: "global"
-        onSignalCoeffChanged: viewProject.closeMenu()
+    Connections {
+        target: Global
+
+        function onSignalCoeffChanged() {
+            viewProject.closeMenu()
+        }
     }
 
     Column {
@@ -315,7 +218,7 @@ Window {
             visible: Gui.currentScreen === Defines.ScreenLogin
             width: 412
             height: 508
-            blocked: wndSelectServer.visible
+            blocked: windows.isSelectServerVisible
             isStaged: Base.isStaged
             onVisibleChanged: clear()
         }
@@ -325,13 +228,13 @@ Window {
             objectName: "viewTimer"
             visible: root.isTimerScreen
             width: root.timerWidth
-            height: global.getSize(300 + (root.isShowProjects ? 0 : root.dragHeight))
+            height: Global.getSize(300 + (root.isShowProjects ? 0 : root.dragHeight))
             isWideFormat: root.isWideFormat
             isStaged: Base.isStaged
             isIdle: Base.isIdle
             strIdleTime: Base.idleFormatString
-            color: Base.isOffline ? global.colorRed
-                                  : (Base.runningTaskId !== 0 ? global.colorGreen : global.colorLightGrey)
+            color: Base.isOffline ? Global.colorRed
+                                  : (Base.runningTaskId !== 0 ? Global.colorGreen : Global.colorLightGrey)
         }
 
         ViewProject {
@@ -350,7 +253,7 @@ Window {
             objectName: "viewBottomMenu"
             visible: root.isTimerScreen
             width: root.timerWidth
-            height: global.getSize(40)
+            height: Global.getSize(40)
             isWideFormat: root.isWideFormat
             isShowProjects: root.isShowProjects
         }
@@ -363,7 +266,7 @@ Window {
         anchors.left: columnMain.right
         anchors.top: columnMain.top
         anchors.bottom: columnMain.bottom
-        width: global.getSize(402)
+        width: Global.getSize(402)
         isWideFormat: root.isWideFormat
     }
 
@@ -374,10 +277,10 @@ Window {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: global.getSize(22)
+        height: Global.getSize(22)
         onContentClicked: {
-            if (wndUpdate.visible)
-                wndUpdate.raise()
+            if (windows.isVisible("wndUpdate"))
+                windows.window("wndUpdate").raise()
             else
                 Base.checkUpdate()
         }
@@ -390,7 +293,7 @@ Window {
         objectName: "titleRow"
         y: root.bannerOffset
         width: root.width
-        height: global.getSize(38.6)
+        height: Global.getSize(38.6)
 
         MouseArea {
             id: maTitleDrag
@@ -438,14 +341,14 @@ Window {
 
                     objectName: "viewModeIcon" + modelData.mode
                     visible: root.isTimerScreen
-                    x: root.timerWidth - global.getSize(modelData.offset)
-                    y: global.getSize(8)
-                    width: global.getSize(22)
+                    x: root.timerWidth - Global.getSize(modelData.offset)
+                    y: Global.getSize(8)
+                    width: Global.getSize(22)
                     height: width
 
                     Image {
                         anchors.centerIn: parent
-                        width: global.getSize(16)
+                        width: Global.getSize(16)
                         height: width
                         sourceSize.width: width
                         sourceSize.height: height
@@ -467,7 +370,7 @@ Window {
                         contentItem: Label {
                             text: modeIcon.modelData.tip
                             textFormat: Text.PlainText
-                            font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+                            font.pixelSize: Global.getPixelSize(12)
                         }
                     }
                 }
@@ -483,9 +386,9 @@ Window {
                          || root.isTimerScreen
                 x: Gui.currentScreen === Defines.ScreenSplash ? 430 - 32
                    : Gui.currentScreen === Defines.ScreenLogin ? 412 - 32
-                   : root.timerWidth - global.getSize(28)
+                   : root.timerWidth - Global.getSize(28)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(14.8)
+                width: Global.getSize(14.8)
                 height: width
                 sourceSize.width: width
                 sourceSize.height: height
@@ -513,7 +416,7 @@ Window {
                             return
                         if (root.isTimerScreen) {
                             mouseAreaOverlap.enabled = true
-                            popupAppMenu.pop_height = Math.trunc(root.height - global.getSize(39))
+                            popupAppMenu.pop_height = Math.trunc(root.height - Global.getSize(39))
                             popupAppMenu.open()
                         } else {
                             popupAppMenuLogin.open()
@@ -528,10 +431,10 @@ Window {
                     delay: 0
                     x: (prefIcon.width - width) / 2
                     // Measured from the icon's top, which sits below the title row's top.
-                    y: prefIcon.y + prefIcon.height - global.getSize(6)
+                    y: prefIcon.y + prefIcon.height - Global.getSize(6)
                     contentItem: Label {
                         text: qsTr("Preferences")
-                        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+                        font.pixelSize: Global.getPixelSize(12)
                     }
                 }
             }
@@ -540,11 +443,17 @@ Window {
         ComponentInternetProblem {
             objectName: "internetProblemStrip"
             visible: Base.isOffline && root.isWideFormat
-            width: global.getSize(597)
-            height: global.getSize(25)
-            y: global.getSize(5)
+            width: Global.getSize(597)
+            height: Global.getSize(25)
+            y: Global.getSize(5)
             x: (titleRow.width - width) / 2 - (viewTaskDetails.visible ? viewTaskDetails.width / 2 : 0)
         }
+    }
+
+    Timer {
+        id: justClosedReset
+        interval: 0
+        onTriggered: popupAppMenuLogin.justClosed = false
     }
 
     PopupItemsMenu {
@@ -555,9 +464,9 @@ Window {
         property bool justClosed: false
 
         x: root.width - width - 2
-        y: global.getSize(35)
+        y: Global.getSize(35)
         isShowTimer: false
-        anchorMargin: global.getSize(8)
+        anchorMargin: Global.getSize(8)
         model: ListModel {
             ListElement {
                 elName: qsTr("Dashboard")
@@ -577,7 +486,7 @@ Window {
         }
         onClosed: {
             justClosed = true
-            Qt.callLater(() => popupAppMenuLogin.justClosed = false)
+            justClosedReset.start()
         }
         onSignalItemClicked: itemIndex => {
             switch (itemIndex) {
@@ -585,7 +494,7 @@ Window {
                 Gui.openUrlDashboard()
                 break
             case 1:
-                wndAbout.showEx()
+                windows.window("wndAbout").showEx()
                 break
             case 2:
                 Gui.hideBar()
@@ -595,109 +504,16 @@ Window {
         }
     }
 
-    // Secondary windows: one instance each, created hidden, never destroyed.
-    WindowAbout {
-        id: wndAbout
-        objectName: "wndAbout"
-    }
-
-    WindowCreateNewTask {
-        id: wndCreateNewTask
-        objectName: "wndCreateNewTask"
-    }
-
-    WindowDeleteTask {
-        id: wndDeleteTask
-        objectName: "wndDeleteTask"
-    }
-
-    WindowDuplicateTask {
-        id: wndDuplicateTask
-        objectName: "wndDuplicateTask"
-    }
-
-    WindowEditTask {
-        id: wndEditTask
-        objectName: "wndEditTask"
-    }
-
-    WindowInternetProblem {
-        id: wndInternetProblem
-        objectName: "wndInternetProblem"
-    }
-
-    WindowPreferences {
-        id: wndPreferences
-        objectName: "wndPreferences"
-    }
-
-    WindowUpdateTaskStatus {
-        id: wndUpdateTaskStatus
-        objectName: "wndUpdateTaskStatus"
-    }
-
-    WindowUpdateTaskStatusClientReview {
-        id: wndUpdateTaskStatusClientReview
-        objectName: "wndUpdateTaskStatusClientReview"
-    }
-
-    WindowRejectedTracking {
-        id: windowStoppedInvalidTask
-        objectName: "windowStoppedInvalidTask"
-        redisplayable: true
-        header: qsTr("Time tracking for this task is stopped")
-    }
-
-    WindowSelectServer {
-        id: wndSelectServer
-        objectName: "wndSelectServer"
-        onVisibleChanged: {
-            if (visible)
-                return
+    // Secondary windows: one instance each, made when first opened, never destroyed.
+    ComponentWindowHost {
+        id: windows
+        mainWindow: root
+        onServerChoiceClosed: isStaged => {
             Base.isStaged = isStaged
             if (!isStaged)
                 viewLoginPage.userLogin(true)
         }
-    }
-
-    WindowRejectedTracking {
-        id: windowRejectedTracking
-        objectName: "windowRejectedTracking"
-    }
-
-    WindowRejectedUserDisabled {
-        id: windowRejectedUserDisabled
-        objectName: "windowRejectedUserDisabled"
-    }
-
-    WindowRejectedUserNotVerified {
-        id: windowUserNotVerified
-        objectName: "windowUserNotVerified"
-    }
-
-    WindowTimeProblem {
-        id: windowTimeProblem
-        objectName: "windowTimeProblem"
-    }
-
-    WindowIdleTime {
-        id: wndIdleTime
-        objectName: "wndIdleTime"
-    }
-
-    WindowUpdate {
-        id: wndUpdate
-        objectName: "wndUpdate"
-        onUpdateButtonClicked: Updater.updateApp()
-        onCancelButtonClicked: Updater.cancelDownload()
-    }
-
-    WindowPermissions {
-        id: windowPermissions
-        objectName: "windowPermissions"
-        onVisibleChanged: {
-            if (visible)
-                return
+        onPermissionsReviewClosed: {
             if (Gui.checkPermissions()) {
                 root.visible = true
                 Gui.splashScreenFinished()
@@ -705,11 +521,6 @@ Window {
                 root.endApplication()
             }
         }
-    }
-
-    WindowInstaller {
-        id: wndInstaller
-        objectName: "wndInstaller"
     }
 
     Timer {
@@ -724,24 +535,18 @@ Window {
         id: timerFix
         objectName: "timerFix"
         interval: 900
-        onTriggered: wndPreferences.sliderValue = Math.floor(wndPreferences.sliderValue)
+        onTriggered: Global.zoom = Math.floor(Global.zoom)
     }
 
-    Timer {
-        id: quitTimer
-        objectName: "quitTimer"
-        interval: 6500
-        onTriggered: root.endApplication()
-    }
 
     PopupItemsMenu2 {
         id: popupAppMenu
         objectName: "popupAppMenu"
-        y: global.getSize(35)
-        x: root.isShowTaskDetails ? root.width - width - 4 - global.getSize(400) : root.width - width - 2
+        y: Global.getSize(35)
+        x: root.isShowTaskDetails ? root.width - width - 4 - Global.getSize(400) : root.width - width - 2
         separatorIndex1: 1
         separatorIndex2: 6
-        anchorMargin: global.getSize(8)
+        anchorMargin: Global.getSize(8)
         model: ListModel {
             id: lmPopup2
             ListElement {
@@ -801,7 +606,7 @@ Window {
                 root.showMinimized()
                 break
             case 1:
-                wndCreateNewTask.showEx()
+                windows.window("wndCreateNewTask").showEx()
                 break
             case 2:
                 Gui.openUrlDashboard()
@@ -810,11 +615,11 @@ Window {
                 Gui.openUrlHelpCenter()
                 break
             case 4:
-                wndAbout.showEx()
+                windows.window("wndAbout").showEx()
                 break
             case 5:
             case 6:
-                wndPreferences.showEx()
+                windows.window("wndPreferences").showEx()
                 break
             case 7:
                 Base.checkUpdate()
@@ -842,185 +647,33 @@ Window {
         }
     }
 
-    Platform.SystemTrayIcon {
-        id: sysTray
-        visible: true
-        icon.source: "qrc:/icons/other/app_icon_green.svg"
-        tooltip: qsTr("Corvane Time Tracker")
-        menu: Platform.Menu {
-            Platform.MenuItem {
-                text: qsTr("Quit")
-                onTriggered: root.quitApp()
-            }
-        }
+
+
+    ComponentTray {
+        id: tray
+        onNotificationShown: (title, text) => root.notificationShown(title, text)
+        onQuitRequested: root.quitApp()
         onActivated: root.bringMainWindowBack()
     }
 
-    Connections {
-        target: Gui
-
-        function onCurrentScreenChanged() {
-            root.moveForScreen(Gui.currentScreen)
-        }
-
-        function onSignalShowWindow(appWindow, param) {
-            root.dispatchWindow(appWindow, param)
-        }
-    }
-
-    Connections {
-        target: Base
-
-        function onIsOfflineChanged() {
-            if (Base.isOffline)
-                wndInternetProblem.showWindow()
-            else
-                wndInternetProblem.close()
-        }
-
-        function onSignalWindowRejectedUserDisabled(msg) {
-            if (!windowRejectedUserDisabled.isShown)
-                root.showNotification(qsTr("You've been disconnected"), msg, false)
-            windowRejectedUserDisabled.showEx()
-        }
-
-        function onSignalWindowRejectedDailyTimeLimit(isShiftEnabled, msg) {
-            if (isShiftEnabled)
-                root.rejectTracking(qsTr("No shift scheduled"), msg,
-                                    qsTr("Cannot start timer as you can’t track time outside of your shift. Please contact your manager to re-schedule your shift if you want to track time today."))
-            else
-                root.rejectTracking(qsTr("Daily Time Limit"), msg, msg)
-        }
-
-        function onSignalWindowRejectedWeeklyTimeLimit(msg) {
-            root.rejectTracking(qsTr("Weekly Time Limit"), msg, msg)
-        }
-
-        function onSignalWindowRejectedWeekday(msg) {
-            root.rejectTracking(qsTr("Not on schedule"), msg, msg)
-        }
-
-        function onSignalWindowUserNotVerified() {
-            if (!windowUserNotVerified.isShown)
-                root.showNotification(qsTr("Account not verified"),
-                                      qsTr("Your account on CORVANE is not verified yet. Please verify in order to track time!"),
-                                      false)
-            windowUserNotVerified.showEx()
-        }
-
-        function onSignalWindowBudgetLimit(msg) {
-            if (Prefs.isShowNotificationTimer())
-                root.showNotification(qsTr("The project budget limit is reached"), msg, false)
-            windowStoppedInvalidTask.showEx(msg)
-        }
-
-        function onSignalInvalidTask(organizationChanged) {
-            if (organizationChanged)
-                root.stopInvalidTask(qsTr("Organization was changed."), qsTr("Organization was changed"))
-            else
-                root.stopInvalidTask(qsTr("Task is invalid."),
-                                     qsTr("Task has been either moved / reassigned, completed or cancelled"))
-        }
-
-        function onSignalShowIncorrectTime() {
-            windowTimeProblem.showWindow()
-        }
-
-        function onSignalShowNotification(msg) {
-            root.showNotification(qsTr("Time Tracker"), msg, false)
-        }
-
-        function onSiganlCloseWindows() {
-            windowRejectedTracking.close()
-            windowRejectedUserDisabled.close()
-            windowStoppedInvalidTask.close()
-            windowUserNotVerified.close()
-            wndUpdate.close()
-        }
-
-        function onSignalSelectServer() {
-            wndSelectServer.showEx()
-        }
-
-        function onSignalNewScreenshot() {
-            if (Prefs.isShowNotificationScreenshot())
-                root.showNotification(qsTr("Time Tracker"), qsTr("Screenshot is taken"), true)
-        }
-
-        function onSignalNotifyExceedingEstimated(taskId, percent) {
-            root.showNotification(qsTr("Time Tracker"),
-                                  qsTr("You have consumed ") + percent
-                                  + qsTr("% of the estimated time on this task. Please save your work!"),
-                                  false)
-        }
-
-        function onSignalUserBecameEnabled() {
-            windowRejectedUserDisabled.isShown = false
-            windowRejectedTracking.isShown = false
-            windowUserNotVerified.isShown = false
-        }
-
-        function onUserNotAfk(strIdleInterval) {
-            root.showNotification(qsTr("Time Tracker"),
-                                  qsTr("You were idle for ") + strIdleInterval + qsTr(" hours. Please check online on ")
-                                  + Gui.webAppHost(),
-                                  false)
+    ComponentBackendEvents {
+        windows: windows
+        tray: tray
+        viewTimer: viewTimer
+        viewUpdate: viewUpdate
+        onScreenChanged: screen => root.moveForScreen(screen)
+        onMainWindowRequested: root.bringMainWindowBack()
+        onQuitRequested: root.quitApp()
+        onComeForward: {
             // Brings the window in front of the others without keeping it there.
             root.flags = Qt.Window | Qt.FramelessWindowHint | Qt.X11BypassWindowManagerHint | Qt.WindowStaysOnTopHint
             root.flags = Qt.Window | Qt.FramelessWindowHint
         }
-
-        function onIdleDetected() {
-            viewTimer.showIdleIcon()
-            wndIdleTime.showEx()
-        }
     }
 
-    Connections {
-        target: Updater
-
-        function onSignalNoUpdate() {
-            viewUpdate.canBeShown = false
-            if (wndUpdate.visible)
-                wndUpdate.toStateNoUpdates()
-        }
-
-        function onSignalNewUpdate(newVersionStr) {
-            viewUpdate.canBeShown = true
-            // A download already under way is not offered again.
-            if (wndUpdate.currentState === "UPDATING")
-                return
-            wndUpdate.newVersionStr = newVersionStr
-            if (!wndUpdate.visible)
-                wndUpdate.showEx()
-            wndUpdate.toStateNewUpdate()
-            root.showNotification(qsTr("New version ") + newVersionStr + qsTr(" available"),
-                                  qsTr("A new version of Corvane Time Tracker is ready to install."), false)
-        }
-
-        function onSignalDownloadProgress(progress) {
-            wndUpdate.progress = progress
-        }
-
-        function onSignalQuitApplication() {
-            root.quitApp()
-        }
-
-        function onSignalSetOffline() {
-            if (wndUpdate.visible)
-                wndUpdate.toStateError()
-        }
-
-        function onSignalDownloadFailed() {
-            if (wndUpdate.visible)
-                wndUpdate.toStateError()
-        }
-
-        // Only a window still waiting on a check: an offer or a download on screen stays.
-        function onSignalCheckFailed() {
-            if (wndUpdate.visible && wndUpdate.currentState === "CHECKING")
-                wndUpdate.toStateError()
-        }
+    ComponentQuitPath {
+        id: quitPath
+        mainWindow: root
     }
 
     // Edge and corner resizing, on the timer screen only; declared last so that they lie above

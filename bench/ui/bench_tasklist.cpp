@@ -2,8 +2,8 @@
 //
 //   bench_tasklist [--runs N] [--tasks N ...]
 //
-// The real main window (qrc:/main.qml with the real Base, started as the executable starts it)
-// is brought to the timer screen with tasks and projects side by side. For each list size:
+// The real main window (qrc:/Corvane/main.qml with the real Base, started as the executable starts
+// it) is brought to the timer screen with tasks and projects side by side. For each list size:
 //  - arrival: the list is handed to Models as the network thread's reply hands it over; the time
 //    from that call to the first frameSwapped that shows rows in "lvTasks", once into an empty
 //    list and once replacing a shown list of the same size;
@@ -28,7 +28,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -127,10 +127,10 @@ public:
     TimerScreen()
     {
         AppStart::prepareEngine(m_base, m_engine, m_networkAccessFactory);
-        m_engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
+        m_engine.load(QUrl(QStringLiteral("qrc:/Corvane/main.qml")));
         // The objects the interface itself sees.
-        m_gui = qobject_cast<Gui*>(contextObject("Gui"));
-        m_models = qobject_cast<Models*>(contextObject("Models"));
+        m_gui = qobject_cast<Gui*>(singleton("Gui"));
+        m_models = qobject_cast<Models*>(singleton("Models"));
     }
 
     bool open()
@@ -174,9 +174,10 @@ public:
     }
 
 private:
-    QObject* contextObject(const char* name) const
+    QObject* singleton(const char* name)
     {
-        return m_engine.rootContext()->contextProperty(QLatin1String(name)).value<QObject*>();
+        const int typeId = qmlTypeId("Corvane", 1, 0, name);
+        return typeId < 0 ? nullptr : m_engine.singletonInstance<QObject*>(typeId);
     }
 
     Base m_base;

@@ -8,7 +8,7 @@
 // For the tracker as shipped (no QT_QUICK_BACKEND, no QSG_RHI_BACKEND: the software renderer)
 // and with QSG_RHI_BACKEND=opengl (Qt's own default), each run:
 //  - first frame: this program again, as a child that builds what the tracker's main() builds and
-//    loads qrc:/main.qml; the time from just before its exec to the main window's first
+//    loads qrc:/Corvane/main.qml; the time from just before its exec to the main window's first
 //    frameSwapped (the splash), and its resident memory at that moment;
 //  - the tracker: the real executable, from just before its exec to its main window being mapped,
 //    and its resident memory (current and peak) once the first screen after the splash is up;
@@ -84,7 +84,7 @@ int runFirstFrameChild(int argc, char** argv, qint64 startNs, const QString& res
                              },
                              Qt::DirectConnection);
                      });
-    engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Corvane/main.qml")));
     return app.exec();
 }
 

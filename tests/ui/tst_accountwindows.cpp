@@ -164,29 +164,18 @@ QString labelText(QQuickWindow* window, const QString& objectName)
     return label ? label->property("text").toString() : QString();
 }
 
-// The main window's one style object, the holder of the zoom.
-QObject* styleObject(UiHost& host)
-{
-    for (QObject* child : host.window()->findChildren<QObject*>()) {
-        if (child->metaObject()->indexOfProperty("sizeCoeff") >= 0)
-            return child;
-    }
-    return nullptr;
-}
-
 // The clear-cache confirmation as the preferences window holds it: its approval clears the
 // cache and, when that worked, signs the member out.
 std::unique_ptr<QQuickWindow> clearCacheConfirmation(UiHost& host)
 {
     QQmlComponent component(&host.engine());
     component.setData("import QtQuick\n"
-                      "import \"qrc:/Windows\"\n"
+                      "import Corvane\n"
                       "WindowClearCache {\n"
                       "    onApproved: if (Prefs.clearCache()) Base.signOut()\n"
                       "}\n",
                       QUrl(QStringLiteral("qrc:/clearcachehost.qml")));
-    // Created in the main window's scope, where the style object lives.
-    QObject* created = component.create(qmlContext(host.window()));
+    QObject* created = component.create();
     if (!created)
         qWarning() << component.errorString();
     return std::unique_ptr<QQuickWindow>(qobject_cast<QQuickWindow*>(created));
@@ -297,16 +286,16 @@ void TestAccountWindows::rejectionOpensItsNoticeOnce()
     QVERIFY(session.start());
     session.signIn();
     UiHost& host = session.host;
-    QQuickWindow* notice = host.secondaryWindow(window);
-    QVERIFY(notice);
+    QVERIFY(!host.secondaryWindow(window));
 
     host.clearNotifications();
     session.pressStartAnswering(verdict(fields));
-    QTRY_VERIFY(notice->isVisible());
+    QTRY_VERIFY(host.secondaryWindow(window) && host.secondaryWindow(window)->isVisible());
+    QQuickWindow* notice = host.secondaryWindow(window);
     QCOMPARE(verdictMessages(host), QStringList{notification});
     QVERIFY(isShown(host, window));
     // Its design width at the window's zoom, in whole pixels.
-    const double zoom = host.find(QStringLiteral("global"))->property("sizeCoeff").toDouble();
+    const double zoom = host.style()->property("sizeCoeff").toDouble();
     const QHash<QString, int> designWidths{{QStringLiteral("windowRejectedTracking"), 480},
                                            {QStringLiteral("windowRejectedUserDisabled"), 476},
                                            {QStringLiteral("windowUserNotVerified"), 476}};
@@ -345,7 +334,6 @@ void TestAccountWindows::stoppedTaskNoticeOpensAgainAfterClosing()
     QVERIFY(session.start());
     session.signIn();
     UiHost& host = session.host;
-    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowStoppedInvalidTask"));
     session.standIn.server().setRoute(
         cApi + QStringLiteral("screenmonitor/getProjectBudget/21"),
         jsonReply(R"({"success":{"timeTracking":"disable","message":"Budget of Website spent"}})"));
@@ -353,7 +341,8 @@ void TestAccountWindows::stoppedTaskNoticeOpensAgainAfterClosing()
     for (int round = 0; round < 2; ++round) {
         host.clearNotifications();
         host.base().toggleTaskTimer(21);
-        QTRY_VERIFY(notice->isVisible());
+        QTRY_VERIFY(host.isOpen(QStringLiteral("windowStoppedInvalidTask")));
+        QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowStoppedInvalidTask"));
         QCOMPARE(labelText(notice, QStringLiteral("lblHeader")),
                  QStringLiteral("Time tracking for this task is stopped"));
         QCOMPARE(labelText(notice, QStringLiteral("lblMessage")),
@@ -376,9 +365,9 @@ void TestAccountWindows::accountNoticeOffersOrganizationAndSignIn()
     QVERIFY(session.start());
     session.signIn();
     UiHost& host = session.host;
-    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowRejectedUserDisabled"));
     session.pressStartAnswering(verdict(R"("disable","reason":"inactive","message":"off")"));
-    QTRY_VERIFY(notice->isVisible());
+    QTRY_VERIFY(host.isOpen(QStringLiteral("windowRejectedUserDisabled")));
+    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowRejectedUserDisabled"));
 
     clickItem(notice, QStringLiteral("btnContact"));
     clickItem(notice, QStringLiteral("btnCreate"));
@@ -439,8 +428,8 @@ void TestAccountWindows::serverChoice()
     password->setProperty("text", standIn.password());
     host.callOn(QStringLiteral("viewLoginPage"), "userLogin", {false});
     const QString login = QStringLiteral("screenmonitor/user/login");
+    QTRY_VERIFY(host.isOpen(QStringLiteral("wndSelectServer")));
     QQuickWindow* choice = host.secondaryWindow(QStringLiteral("wndSelectServer"));
-    QTRY_VERIFY(choice->isVisible());
     QCOMPARE(requestCount(standIn, login), 1);
     // The form is blocked while the question shows (the window may still be settling after the
     // main window's own screen change on a loaded machine).
@@ -500,7 +489,6 @@ void TestAccountWindows::wrongClockNotice()
     UiHost& host = session.host;
     const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
     session.standIn.server().setRoute(cApi + clock, jsonReply(reply));
-    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowTimeProblem"));
     // Twice: an open notice stays one notice.
     for (int i = 0; i < 2; ++i) {
         const int before = requestCount(session.standIn, clock);
@@ -509,10 +497,11 @@ void TestAccountWindows::wrongClockNotice()
     }
     if (!shown) {
         QTRY_VERIFY(host.networkSettled());
-        QVERIFY(!notice->isVisible());
+        QVERIFY(!host.isOpen(QStringLiteral("windowTimeProblem")));
         return;
     }
-    QTRY_VERIFY(notice->isVisible());
+    QTRY_VERIFY(host.isOpen(QStringLiteral("windowTimeProblem")));
+    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowTimeProblem"));
     QCOMPARE(labelText(notice, QStringLiteral("lblHeader")),
              QStringLiteral("Your system clock is incorrect"));
     host.grab(notice, QStringLiteral("wrong-clock"));
@@ -542,10 +531,11 @@ void TestAccountWindows::accessReviewFollowsTheWord()
     UiHost host;
     QVERIFY(host.load());
     QQuickWindow* main = host.window();
-    QQuickWindow* review = host.secondaryWindow(QStringLiteral("windowPermissions"));
-    styleObject(host)->setProperty("sizeCoeff", 1.0);
+    host.style()->setProperty("sizeCoeff", 1.0);
     // The launch check, as it runs when the monitor reports a missing access.
     host.call(QStringLiteral("finishLaunch"), {word});
+    QQuickWindow* review = host.secondaryWindow(QStringLiteral("windowPermissions"));
+    QVERIFY(review);
     QVERIFY(review->isVisible());
     QVERIFY(!main->isVisible());
     QCOMPARE(review->height(), 460);
@@ -569,8 +559,8 @@ void TestAccountWindows::aboutShowsVersionAndCredits()
     // Past the splash: its end moves the main window, which takes its windows along.
     QTRY_COMPARE_WITH_TIMEOUT(host.gui().currentScreen(), Defines::Screen::ScreenWelcome, 5000);
     host.gui().showWindow(Defines::Window::WindowAbout, 0);
+    QTRY_VERIFY(host.isOpen(QStringLiteral("wndAbout")));
     QQuickWindow* about = host.secondaryWindow(QStringLiteral("wndAbout"));
-    QTRY_VERIFY(about->isVisible());
     QCOMPARE(about->size(), QSize(420, 435));
     QCOMPARE(labelText(about, QStringLiteral("lblName")), QStringLiteral("Corvane Time Tracker"));
     QCOMPARE(labelText(about, QStringLiteral("lblVersion")),
@@ -610,9 +600,9 @@ void TestAccountWindows::installerTurnsToItsSecondPage()
     QVERIFY(host.load());
     // Past the splash: its end moves the main window, which takes its windows along.
     QTRY_COMPARE_WITH_TIMEOUT(host.gui().currentScreen(), Defines::Screen::ScreenWelcome, 5000);
-    QQuickWindow* installer = host.secondaryWindow(QStringLiteral("wndInstaller"));
     host.gui().showWindow(Defines::Window::WindowInstaller, 77);
-    QTRY_VERIFY(installer->isVisible());
+    QTRY_VERIFY(host.isOpen(QStringLiteral("wndInstaller")));
+    QQuickWindow* installer = host.secondaryWindow(QStringLiteral("wndInstaller"));
     QVERIFY(host.item(QStringLiteral("pageEula"))->isVisible());
     QCOMPARE(host.find(QStringLiteral("txtAgreement"))->property("text").toString().size(), 1563);
     host.grab(installer, QStringLiteral("installer-agreement"));
@@ -659,8 +649,24 @@ void TestAccountWindows::windowsFollowTheZoom()
 
     UiHost host;
     QVERIFY(host.load());
+    // Each window is made when first opened, here the way the member's road opens it.
+    if (window == QLatin1String("windowTimeProblem"))
+        emit host.base().signalShowIncorrectTime();
+    else if (window == QLatin1String("wndSelectServer"))
+        emit host.base().signalSelectServer();
+    else if (window == QLatin1String("windowRejectedUserDisabled"))
+        emit host.base().signalWindowRejectedUserDisabled(QStringLiteral("off"));
+    else if (window == QLatin1String("wndUpdate"))
+        host.gui().showWindow(Defines::Window::WindowUpdate, 0);
+    else if (window == QLatin1String("windowPermissions"))
+        host.call(QStringLiteral("finishLaunch"), {0});
+    else if (window == QLatin1String("wndAbout"))
+        host.gui().showWindow(Defines::Window::WindowAbout, 0);
+    else if (window == QLatin1String("wndInstaller"))
+        host.gui().showWindow(Defines::Window::WindowInstaller, 0);
     QQuickWindow* w = host.secondaryWindow(window);
-    QObject* global = styleObject(host);
+    QVERIFY(w);
+    QObject* global = host.style();
     QVERIFY(global);
     global->setProperty("sizeCoeff", 1.0);
     QCOMPARE(w->size(), atOne);
@@ -762,6 +768,7 @@ void TestAccountWindows::clearCacheSaysWhatGoesAndWhatStays()
     UiHost host;
     QVERIFY(host.load());
     // As the preferences window's "Clear cache" opens it.
+    host.gui().showWindow(Defines::Window::WindowPreferences, 0);
     host.callOn(QStringLiteral("wndPreferences"), QStringLiteral("clearCache"));
     QQuickWindow* confirmation = host.secondaryWindow(QStringLiteral("wndClearCache"));
     QVERIFY(confirmation);

@@ -29,6 +29,7 @@ private slots:
     void dispatch();
     void closeDotKeepsTheTrackerRunning();
     void secondaryWindowsStayAsTheyAre();
+    void secondaryWindowsAreMadeWhenFirstOpened();
     void hiddenClockIsNotAnnounced_data();
     void hiddenClockIsNotAnnounced();
     void quitWithoutRunningTask();
@@ -112,11 +113,11 @@ void TestMainWindow::launchAndScreenPlacement()
     QCOMPARE(host.find(QStringLiteral("main"))->property("viewMode").toInt(), 1);
 
     // The redraw nudge after the change: a tenth on the zoom slider, floored 900 ms later.
-    QObject* prefs = host.find(QStringLiteral("wndPreferences"));
-    QObject* global = host.find(QStringLiteral("global"));
-    QCOMPARE(prefs->property("sliderValue").toDouble(), 100.1);
+    QObject* prefs = host.style();
+    QObject* global = host.style();
+    QCOMPARE(prefs->property("zoom").toDouble(), 100.1);
     QCOMPARE(global->property("sizeCoeff").toDouble(), 1.001);
-    QTRY_COMPARE(prefs->property("sliderValue").toDouble(), 100.0);
+    QTRY_COMPARE(prefs->property("zoom").toDouble(), 100.0);
     QCOMPARE(global->property("sizeCoeff").toDouble(), 1.0);
 
     host.gui().welcomeScreenFinished();
@@ -190,8 +191,8 @@ void TestMainWindow::titleBarDragAndNudge()
     QVERIFY(host.load());
     QVERIFY(signIn(host, standIn));
     QQuickWindow* window = host.window();
-    QObject* prefs = host.find(QStringLiteral("wndPreferences"));
-    QTRY_COMPARE(prefs->property("sliderValue").toDouble(), 100.0);
+    QObject* prefs = host.style();
+    QTRY_COMPARE(prefs->property("zoom").toDouble(), 100.0);
 
     // With the update banner shown the row sits 22 lower; the pressed point stays under the
     // cursor wherever the window goes.
@@ -201,12 +202,12 @@ void TestMainWindow::titleBarDragAndNudge()
     const QPoint grip(300, 22 + 10);
     drag(window, grip, grip + QPoint(150, 70));
     QCOMPARE(window->position(), QPoint(150, 70));
-    QCOMPARE(prefs->property("sliderValue").toDouble(), 100.1);
+    QCOMPARE(prefs->property("zoom").toDouble(), 100.1);
 
     // A second release within the 900 ms adds its tenth; both are floored once.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, grip);
-    QCOMPARE(prefs->property("sliderValue").toDouble(), 100.2);
-    QTRY_COMPARE(prefs->property("sliderValue").toDouble(), 100.0);
+    QCOMPARE(prefs->property("zoom").toDouble(), 100.2);
+    QTRY_COMPARE(prefs->property("zoom").toDouble(), 100.0);
 }
 
 void TestMainWindow::dispatch_data()
@@ -268,9 +269,9 @@ void TestMainWindow::dispatch()
 
     host.gui().showWindow(Defines::Window(appWindow), param);
     for (const QString& name : windows) {
+        // A window never opened does not exist yet.
         QQuickWindow* w = host.secondaryWindow(name);
-        QVERIFY2(w, qPrintable(name));
-        QCOMPARE(w->isVisible(), name == opened);
+        QCOMPARE(w && w->isVisible(), name == opened);
     }
     if (opened.isEmpty())
         return;
@@ -307,10 +308,11 @@ void TestMainWindow::secondaryWindowsStayAsTheyAre()
 {
     UiHost host;
     QVERIFY(host.load());
+    host.gui().showWindow(Defines::Window::WindowAbout, 0);
+    emit host.base().signalShowIncorrectTime();
     QQuickWindow* about = host.secondaryWindow(QStringLiteral("wndAbout"));
     QQuickWindow* clock = host.secondaryWindow(QStringLiteral("windowTimeProblem"));
-    host.callOn(QStringLiteral("wndAbout"), QStringLiteral("showEx"));
-    emit host.base().signalShowIncorrectTime();
+    QVERIFY(about && clock);
     QVERIFY(about->isVisible() && clock->isVisible());
 
     // Every change of screen hides and shows the main window: what was open stays open...
@@ -325,6 +327,28 @@ void TestMainWindow::secondaryWindowsStayAsTheyAre()
     QTest::qWait(200);
     QVERIFY(!about->isVisible());
     QVERIFY(clock->isVisible());
+}
+
+void TestMainWindow::secondaryWindowsAreMadeWhenFirstOpened()
+{
+    UiHost host;
+    QVERIFY(host.load());
+    const auto windowCount = [&] {
+        return host.window()->findChildren<QQuickWindow*>().size();
+    };
+    QCOMPARE(windowCount(), 0);
+
+    // The first request makes the window; later ones show that same window again.
+    host.gui().showWindow(Defines::Window::WindowAbout, 0);
+    QQuickWindow* about = host.secondaryWindow(QStringLiteral("wndAbout"));
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(windowCount(), 1);
+    about->close();
+    QVERIFY(!about->isVisible());
+    host.gui().showWindow(Defines::Window::WindowAbout, 0);
+    QCOMPARE(host.secondaryWindow(QStringLiteral("wndAbout")), about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(windowCount(), 1);
 }
 
 void TestMainWindow::hiddenClockIsNotAnnounced_data()
@@ -454,19 +478,18 @@ void TestMainWindow::rejectionNotices()
         else
             emit base.signalWindowRejectedWeekday(QStringLiteral("msg"));
     };
-    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowRejectedTracking"));
-
     // A rejection found by a background check: the notification only.
     base.set_show_some_notify(false);
     reject();
     QCOMPARE(host.notifications().size(), 1);
-    QVERIFY(!notice->isVisible());
+    QVERIFY(!host.isOpen(QStringLiteral("windowRejectedTracking")));
 
     // After a start or stop request the window opens once, with the fixed shift text or the
     // service's message.
     base.set_show_some_notify(true);
     reject();
-    QVERIFY(notice->isVisible());
+    QVERIFY(host.isOpen(QStringLiteral("windowRejectedTracking")));
+    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("windowRejectedTracking"));
     QCOMPARE(
         notice->property("message").toString(),
         kind == QStringLiteral("shift")
@@ -613,7 +636,7 @@ void TestMainWindow::eventNotifications()
     emit base.siganlCloseWindows();
     for (const char* name : {"windowRejectedTracking", "windowRejectedUserDisabled",
                              "windowStoppedInvalidTask", "windowUserNotVerified", "wndUpdate"})
-        QVERIFY(!host.secondaryWindow(QString::fromLatin1(name))->isVisible());
+        QVERIFY(!host.isOpen(QString::fromLatin1(name)));
 }
 
 void TestMainWindow::updateHandlers()
@@ -622,13 +645,13 @@ void TestMainWindow::updateHandlers()
     UiHost host(standIn.apiBase());
     QVERIFY(host.load());
     QVERIFY(signIn(host, standIn));
-    QQuickWindow* update = host.secondaryWindow(QStringLiteral("wndUpdate"));
     QObject* banner = host.find(QStringLiteral("viewUpdate"));
 
     // A new version with the window closed: the window opens on its offer, the banner shows.
     host.clearNotifications();
     emit host.updater().signalNewUpdate(QStringLiteral("0.12.1"));
-    QVERIFY(update->isVisible());
+    QVERIFY(host.isOpen(QStringLiteral("wndUpdate")));
+    QQuickWindow* update = host.secondaryWindow(QStringLiteral("wndUpdate"));
     QCOMPARE(update->property("currentState").toString(), QStringLiteral("NEWUPDATE"));
     QCOMPARE(update->property("newVersionStr").toString(), QStringLiteral("0.12.1"));
     QVERIFY(banner->property("visible").toBool());
@@ -664,9 +687,8 @@ void TestMainWindow::offlineNoticeAndStrip()
     UiHost host(standIn.apiBase());
     QVERIFY(host.load());
     QVERIFY(signIn(host, standIn));
-    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("wndInternetProblem"));
     QQuickItem* strip = host.item(QStringLiteral("internetProblemStrip"));
-    QVERIFY(!notice->isVisible());
+    QVERIFY(!host.isOpen(QStringLiteral("wndInternetProblem")));
 
     // The service's host cannot be found: the next request fails, the notice opens centred.
     const QString nowhere = QStringLiteral("https://nowhere.invalid/api/v1/");
@@ -678,7 +700,8 @@ void TestMainWindow::offlineNoticeAndStrip()
             return host.base().isOffline();
         },
         15000));
-    QVERIFY(notice->isVisible());
+    QVERIFY(host.isOpen(QStringLiteral("wndInternetProblem")));
+    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("wndInternetProblem"));
     QCOMPARE(notice->position(),
              QPoint(960 - notice->width() / 2, int(540 - notice->height() / 1.5)));
     QVERIFY(strip->isVisible());
@@ -711,9 +734,9 @@ void TestMainWindow::resizeLimits()
     QVERIFY(host.load());
     QVERIFY(signIn(host, standIn));
     QQuickWindow* window = host.window();
-    QObject* prefs = host.find(QStringLiteral("wndPreferences"));
-    QTRY_COMPARE(prefs->property("sliderValue").toDouble(), 100.0);
-    prefs->setProperty("sliderValue", zoom);
+    QObject* prefs = host.style();
+    QTRY_COMPARE(prefs->property("zoom").toDouble(), 100.0);
+    prefs->setProperty("zoom", zoom);
     const double c = zoom / 100.0;
     QQuickItem* list = host.item(QStringLiteral("viewProject"));
     const int minimum = list->property("minimumHeight").toInt();

@@ -11,9 +11,35 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
+
+// Calls back when a window of the given objectName is shown, from anywhere in the application.
+class ShowWatcher : public QObject
+{
+public:
+    ShowWatcher(const QString& objectName, std::function<void(QObject*)> onShown)
+        : m_objectName(objectName)
+        , m_onShown(std::move(onShown))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType() &&
+            watched->objectName() == m_objectName)
+            m_onShown(watched);
+        return false;
+    }
+
+private:
+    QString m_objectName;
+    std::function<void(QObject*)> m_onShown;
+};
 
 const QString cApi = QStringLiteral("/api/v1/");
 
@@ -145,7 +171,7 @@ std::unique_ptr<UiHost> TestMenus::splashHost()
         return nullptr;
     host->find(QStringLiteral("timerLaunch"))->setProperty("running", false);
     // The sizes below are those of a 100 % zoom, whatever the test screen's height.
-    host->callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {1.0});
+    host->invoke(host->style(), QStringLiteral("setScale"), {1.0});
     return host;
 }
 
@@ -274,10 +300,9 @@ void TestMenus::timerMenuRows()
 
     // The update window's state at the moment it shows.
     QString updateStateWhenShown;
-    QQuickWindow* update = host->secondaryWindow(QStringLiteral("wndUpdate"));
-    connect(update, &QWindow::visibleChanged, this, [&](bool visible) {
-        if (visible)
-            updateStateWhenShown = update->property("currentState").toString();
+    // The window is made when it first opens: its show is caught wherever it comes from.
+    ShowWatcher showWatcher(QStringLiteral("wndUpdate"), [&](QObject* shown) {
+        updateStateWhenShown = shown->property("currentState").toString();
     });
     QSignalSpy toggleSpy(&host->base(), &Base::sig_toggleTaskTimer);
     const qsizetype requestsBefore = m_standIn->server().requests().size();
@@ -298,7 +323,7 @@ void TestMenus::timerMenuRows()
         QVERIFY(host->openedUrls().at(0).host() != host->gui().webAppHost());
         QCOMPARE(host->openedUrls().at(0).path(), QStringLiteral("/"));
     } else if (effect == QLatin1String("update")) {
-        QTRY_VERIFY(update->isVisible());
+        QTRY_VERIFY(host->isOpen(QStringLiteral("wndUpdate")));
         QCOMPARE(updateStateWhenShown, QStringLiteral("CHECKING"));
         QTRY_VERIFY(std::any_of(m_standIn->server().requests().cbegin() + requestsBefore,
                                 m_standIn->server().requests().cend(), [](const TestRequest& r) {
@@ -480,7 +505,7 @@ void TestMenus::preferencesTipBelowTheIcon()
     QVERIFY(host);
     QQuickWindow* window = host->window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    host->callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {scale});
+    host->invoke(host->style(), QStringLiteral("setScale"), {scale});
     QQuickItem* icon = host->item(QStringLiteral("prefIcon"));
     QTRY_COMPARE(icon->width(), 14.8 * scale);
     QObject* tip = host->find(QStringLiteral("prefToolTip"));
@@ -522,7 +547,7 @@ void TestMenus::menuRowsShowTheirWholeText()
     QVERIFY(host);
     QQuickWindow* window = host->window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    host->callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {scale});
+    host->invoke(host->style(), QStringLiteral("setScale"), {scale});
     QQuickItem* icon = host->item(QStringLiteral("prefIcon"));
     QTRY_COMPARE(icon->width(), 14.8 * scale);
     if (timerMenu)

@@ -88,19 +88,18 @@ void TestNotices::setOffline(bool offline)
 
 void TestNotices::setZoom(int percent)
 {
-    QObject* preferences = m_host->find(QStringLiteral("wndPreferences"));
+    QObject* preferences = m_host->style();
     QVERIFY(preferences);
-    preferences->setProperty("sliderValue", percent);
+    preferences->setProperty("zoom", percent);
 }
 
 void TestNotices::idleNoticeTicksAndComesBackToTheCentre()
 {
-    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndIdleTime"));
-    QVERIFY(notice);
-    QVERIFY(!notice->isVisible());
+    QVERIFY(!m_host->isOpen(QStringLiteral("wndIdleTime")));
 
     idleTick(QStringLiteral("00:05:00"));
-    QTRY_VERIFY(notice->isVisible());
+    QTRY_VERIFY(m_host->isOpen(QStringLiteral("wndIdleTime")));
+    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndIdleTime"));
     const QString host = m_host->gui().webAppHost();
     QVERIFY(!host.isEmpty());
     QQuickItem* message = itemIn(notice, QStringLiteral("lblMessage"));
@@ -151,9 +150,9 @@ void TestNotices::idleNoticeSizes()
     QFETCH(qreal, stripHeight);
 
     setZoom(zoom);
-    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndIdleTime"));
     idleTick(QStringLiteral("00:10:00"));
-    QTRY_VERIFY(notice->isVisible());
+    QTRY_VERIFY(m_host->isOpen(QStringLiteral("wndIdleTime")));
+    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndIdleTime"));
     QCOMPARE(notice->size(), size);
     QCOMPARE(itemIn(notice, QStringLiteral("titleStrip"))->height(), stripHeight);
     QCOMPARE(itemIn(notice, QStringLiteral("btnReview"))
@@ -167,9 +166,9 @@ void TestNotices::idleNoticeSizes()
 
 void TestNotices::idleNoticeButtonAndDots()
 {
-    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndIdleTime"));
     idleTick(QStringLiteral("00:05:00"));
-    QTRY_VERIFY(notice->isVisible());
+    QTRY_VERIFY(m_host->isOpen(QStringLiteral("wndIdleTime")));
+    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndIdleTime"));
 
     // The minimise dot is drawn disabled and does nothing.
     click(itemIn(notice, QStringLiteral("dotMinimize")));
@@ -194,8 +193,8 @@ void TestNotices::idleNoticeIsNotAWindowRequest()
     for (auto request : {Defines::Window::WindowIdleTime, Defines::Window::WindowInternetProblem})
         m_host->gui().showWindow(request, 0);
     QCoreApplication::processEvents();
-    QVERIFY(!m_host->secondaryWindow(QStringLiteral("wndIdleTime"))->isVisible());
-    QVERIFY(!m_host->secondaryWindow(QStringLiteral("wndInternetProblem"))->isVisible());
+    QVERIFY(!m_host->isOpen(QStringLiteral("wndIdleTime")));
+    QVERIFY(!m_host->isOpen(QStringLiteral("wndInternetProblem")));
 }
 
 void TestNotices::lostConnectionPlacedWhicheverHandlerRunsFirst_data()
@@ -211,8 +210,12 @@ void TestNotices::lostConnectionPlacedWhicheverHandlerRunsFirst()
 {
     QFETCH(bool, mainShowsFirst);
 
+    // The notice is made when the connection is first lost; it is then kept where it was left.
+    setOffline(true);
+    QTRY_VERIFY(m_host->isOpen(QStringLiteral("wndInternetProblem")));
+    setOffline(false);
     QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndInternetProblem"));
-    QVERIFY(notice);
+    QTRY_VERIFY(!notice->isVisible());
     notice->setPosition(3, 4);
     if (mainShowsFirst)
         notice->show();
@@ -233,9 +236,9 @@ void TestNotices::lostConnectionPlacedWhicheverHandlerRunsFirst()
 
 void TestNotices::lostConnectionClosedByTheMemberStaysClosed()
 {
-    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndInternetProblem"));
     setOffline(true);
-    QTRY_VERIFY(notice->isVisible());
+    QTRY_VERIFY(m_host->isOpen(QStringLiteral("wndInternetProblem")));
+    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndInternetProblem"));
     click(itemIn(notice, QStringLiteral("btnWorkOffline")));
     QTRY_VERIFY(!notice->isVisible());
 
@@ -258,9 +261,9 @@ void TestNotices::lostConnectionClosedByTheMemberStaysClosed()
 
 void TestNotices::lostConnectionLinkAndMinimise()
 {
-    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndInternetProblem"));
     setOffline(true);
-    QTRY_VERIFY(notice->isVisible());
+    QTRY_VERIFY(m_host->isOpen(QStringLiteral("wndInternetProblem")));
+    QQuickWindow* notice = m_host->secondaryWindow(QStringLiteral("wndInternetProblem"));
 
     click(itemIn(notice, QStringLiteral("lblLink")));
     QCOMPARE(m_host->openedUrls().size(), 1);

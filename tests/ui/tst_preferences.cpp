@@ -1,5 +1,7 @@
 #include "windowtest.h"
 
+#include <cmath>
+
 #include "support/testenv.h"
 
 #include <QScreen>
@@ -82,13 +84,14 @@ QQuickWindow* TestPreferences::openPreferences()
 
 double TestPreferences::sliderValue()
 {
-    return m_app->host.find(QStringLiteral("wndPreferences"))->property("sliderValue").toDouble();
+    return m_app->host.style()->property("zoom").toDouble();
 }
 
-// A window sized through the zoom: the idle notice, 430 wide at 100 %.
+// A width through the zoom, whole pixels as a window takes it: the idle notice's 430 at 100 %.
 int TestPreferences::scaledWidth()
 {
-    return m_app->window(QStringLiteral("wndIdleTime"))->width();
+    return int(std::trunc(
+        UiHost::invoke(m_app->host.style(), QStringLiteral("getSize"), {430}).toDouble()));
 }
 
 void TestPreferences::firstStartShowsTheDefaults()
@@ -141,7 +144,7 @@ void TestPreferences::setScaleTakesWholePercents()
     QFETCH(double, scale);
     QFETCH(double, percent);
 
-    m_app->host.callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {scale});
+    m_app->host.invoke(m_app->host.style(), QStringLiteral("setScale"), {scale});
     QCOMPARE(sliderValue(), percent);
     QCOMPARE(scaledWidth(), int(430 * percent / 100));
 }
@@ -162,7 +165,7 @@ void TestPreferences::sliderSetsTheZoom()
     QCOMPARE(window->size(), QSize(520, 555));
 
     // At the top of the range the main window's redraw nudge changes nothing.
-    m_app->host.callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {1.5});
+    m_app->host.invoke(m_app->host.style(), QStringLiteral("setScale"), {1.5});
     m_app->host.call(QStringLiteral("redrawNudge"));
     QCOMPARE(sliderValue(), 150.0);
     QCOMPARE(scaledWidth(), 645);
@@ -185,7 +188,7 @@ void TestPreferences::closeDotSavesEverything()
     click(visualItem(list, QStringLiteral("popupShowIconInRow1")));
     QCOMPARE(itemIn(window, QStringLiteral("rectShowIconIn"))->property("text").toString(),
              QStringLiteral("Dock"));
-    m_app->host.callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {1.2});
+    m_app->host.invoke(m_app->host.style(), QStringLiteral("setScale"), {1.2});
     m_app->host.grab(window, QStringLiteral("preferences-edited"));
 
     click(itemIn(window, QStringLiteral("dotClose")));
@@ -221,7 +224,7 @@ void TestPreferences::openingAgainDropsUnsavedEdits()
     QTRY_VERIFY(window->isVisible());
     click(itemIn(window, QStringLiteral("checkNotificationTimerLabel")));
     QCOMPARE(window->property("isNotificationTimer").toBool(), false);
-    m_app->host.callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {0.9});
+    m_app->host.invoke(m_app->host.style(), QStringLiteral("setScale"), {0.9});
     openPreferences();
     QCOMPARE(window->property("isNotificationTimer").toBool(), true);
     // The slider is not reloaded.
@@ -263,9 +266,8 @@ void TestPreferences::clearCacheConfirmedSignsOut()
     QQuickItem* label = itemIn(window, QStringLiteral("lblClearCache"));
     const QPointF left = label->mapToScene(QPointF(-5, label->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, left.toPoint());
-    QQuickWindow* confirmation = m_app->window(QStringLiteral("wndClearCache"));
-    QVERIFY(confirmation);
-    QTRY_VERIFY(confirmation->isVisible());
+    QTRY_VERIFY(m_app->host.isOpen(QStringLiteral("wndClearCache")));
+    QQuickWindow* confirmation = m_app->host.secondaryWindow(QStringLiteral("wndClearCache"));
 
     // "No" changes nothing.
     click(itemIn(confirmation, QStringLiteral("btnNo")));
@@ -288,8 +290,8 @@ void TestPreferences::closeDotClosesTheConfirmationAndSaves()
     QQuickWindow* window = openPreferences();
     QTRY_VERIFY(window->isVisible());
     click(itemIn(window, QStringLiteral("btnClearCache")));
-    QQuickWindow* confirmation = m_app->window(QStringLiteral("wndClearCache"));
-    QTRY_VERIFY(confirmation->isVisible());
+    QTRY_VERIFY(m_app->host.isOpen(QStringLiteral("wndClearCache")));
+    QQuickWindow* confirmation = m_app->host.secondaryWindow(QStringLiteral("wndClearCache"));
     click(itemIn(window, QStringLiteral("dotClose")));
     QTRY_VERIFY(!confirmation->isVisible());
     QTRY_VERIFY(!window->isVisible());

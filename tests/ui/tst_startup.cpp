@@ -80,11 +80,10 @@ void TestStartup::zoomAndPlacement()
     }
     UiHost host;
     QVERIFY(host.load());
-    QObject* global = host.find(QStringLiteral("global"));
+    QObject* global = host.style();
     QVERIFY(global);
     QCOMPARE(global->property("sizeCoeff").toDouble(), coefficient);
-    QCOMPARE(host.find(QStringLiteral("wndPreferences"))->property("sliderValue").toDouble(),
-             double(slider));
+    QCOMPARE(host.style()->property("zoom").toDouble(), double(slider));
     QCOMPARE(host.window()->x(), x);
     QCOMPARE(host.window()->y(), y);
     QCOMPARE(host.window()->size(), QSize(430, 450));

@@ -303,7 +303,7 @@ void TestTaskWindows::createHeights()
     QFETCH(QSize, size);
 
     QVERIFY(m_app->start());
-    m_app->host.find(QStringLiteral("wndPreferences"))->setProperty("sliderValue", zoom);
+    m_app->host.style()->setProperty("zoom", zoom);
     if (offline) {
         m_app->host.inNetworkThread([](Network* n) { n->onSetOffline(); });
         QTRY_VERIFY(m_app->host.base().isOffline());

@@ -74,12 +74,24 @@ private:
     void offerUpdate();
     int installerRequests() const;
     int checkRequests() const;
-    QString state() const { return m_window->property("currentState").toString(); }
-    QQuickItem* item(const QString& name) const { return m_window->findChild<QQuickItem*>(name); }
+    // Made when it first opens, the way the member opens it.
+    QQuickWindow* updateWindow() const
+    {
+        return m_host->secondaryWindow(QStringLiteral("wndUpdate"));
+    }
+    QString state() const
+    {
+        return updateWindow() ? updateWindow()->property("currentState").toString() : QString();
+    }
+    QQuickItem* item(const QString& name) const
+    {
+        return updateWindow()->findChild<QQuickItem*>(name);
+    }
     QString label(const QString& name) const { return item(name)->property("text").toString(); }
     bool spinning() const
     {
-        return m_window->findChild<QObject*>(QStringLiteral("loadingSpin"))
+        return updateWindow()
+            ->findChild<QObject*>(QStringLiteral("loadingSpin"))
             ->property("running")
             .toBool();
     }
@@ -90,7 +102,6 @@ private:
     Desktop m_desktop;
     std::unique_ptr<ServiceStandIn> m_standIn;
     std::unique_ptr<UiHost> m_host;
-    QQuickWindow* m_window = nullptr;
 };
 
 void TestUpdateWindow::initTestCase()
@@ -119,8 +130,6 @@ void TestUpdateWindow::init()
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
     QVERIFY(m_host->load());
     m_host->updater().setVerificationKey(m_key.publicPem);
-    m_window = m_host->secondaryWindow(QStringLiteral("wndUpdate"));
-    QVERIFY(m_window);
     signIn();
 }
 
@@ -174,7 +183,7 @@ void TestUpdateWindow::click(const QString& objectName)
     QQuickItem* target = item(objectName);
     QVERIFY2(target && target->isVisible(), qPrintable(objectName));
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(updateWindow(), Qt::LeftButton, {}, centre.toPoint());
 }
 
 // An explicit check that the stand-in answers with the installer's address.
@@ -185,29 +194,27 @@ void TestUpdateWindow::offerUpdate()
     m_host->clearNotifications();
     m_host->base().checkUpdate();
     QTRY_COMPARE(state(), QStringLiteral("NEWUPDATE"));
-    QVERIFY(m_window->isVisible());
+    QVERIFY(updateWindow()->isVisible());
     QCOMPARE(label(QStringLiteral("version")), QStringLiteral("Version: 2.0.1"));
     QVERIFY(item(QStringLiteral("btnUpdate"))->isVisible());
 }
 
 void TestUpdateWindow::checkWithoutUpdate()
 {
-    // The hidden window waits in the checking state, but its spinner does not turn.
-    QVERIFY(!m_window->isVisible());
-    QCOMPARE(state(), QStringLiteral("CHECKING"));
-    QVERIFY(!spinning());
+    // Nothing is made, so nothing turns, before the member asks.
+    QVERIFY(!updateWindow());
 
     // The answer is held back, so the check can be seen under way.
     TestResponse held = reply(R"({"success":{"url":""}})");
     held.pauses = {1};
     m_standIn->server().setRoute(cApi + cCheck, held);
     m_host->base().checkUpdate();
-    QTRY_VERIFY(m_window->isVisible());
+    QTRY_VERIFY(updateWindow() && updateWindow()->isVisible());
     QCOMPARE(state(), QStringLiteral("CHECKING"));
     QVERIFY(item(QStringLiteral("loadingIcon"))->isVisible());
     QTRY_VERIFY(spinning());
     QCOMPARE(label(QStringLiteral("title")), QStringLiteral("Checking for updates..."));
-    m_host->grab(m_window, QStringLiteral("update-checking"));
+    m_host->grab(updateWindow(), QStringLiteral("update-checking"));
 
     QTRY_VERIFY(checkRequests() > 0);
     QTest::qWait(200);
@@ -217,13 +224,13 @@ void TestUpdateWindow::checkWithoutUpdate()
     QVERIFY(item(QStringLiteral("result"))->isVisible());
     QVERIFY(!item(QStringLiteral("loadingIcon"))->isVisible());
     QTRY_VERIFY(!spinning());
-    m_host->grab(m_window, QStringLiteral("update-latest"));
+    m_host->grab(updateWindow(), QStringLiteral("update-latest"));
 
     // Every hiding goes back to the check.
-    QQuickItem* dot = m_window->findChild<QQuickItem*>(QStringLiteral("dotClose"));
-    QTest::mouseClick(m_window, Qt::LeftButton, {},
+    QQuickItem* dot = updateWindow()->findChild<QQuickItem*>(QStringLiteral("dotClose"));
+    QTest::mouseClick(updateWindow(), Qt::LeftButton, {},
                       dot->mapToScene(QPointF(dot->width() / 2, dot->height() / 2)).toPoint());
-    QVERIFY(!m_window->isVisible());
+    QVERIFY(!updateWindow()->isVisible());
     QCOMPARE(state(), QStringLiteral("CHECKING"));
     QTRY_VERIFY(!spinning());
 }
@@ -234,7 +241,7 @@ void TestUpdateWindow::downloadCancelledAndAgain()
     QCOMPARE(m_host->notifications(),
              QStringList{QStringLiteral("New version 2.0.1 available|A new version of Corvane "
                                         "Time Tracker is ready to install.")});
-    m_host->grab(m_window, QStringLiteral("update-offer"));
+    m_host->grab(updateWindow(), QStringLiteral("update-offer"));
 
     // Held at two fifths: the progress shows, the download runs.
     TestResponse slow = reply(m_installer);
@@ -246,13 +253,13 @@ void TestUpdateWindow::downloadCancelledAndAgain()
     QQuickItem* button = item(QStringLiteral("btnUpdate"));
     const QPoint centre =
         button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-    QTest::mouseDClick(m_window, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(updateWindow(), Qt::LeftButton, {}, centre);
     QCOMPARE(state(), QStringLiteral("UPDATING"));
-    const int progress = m_window->property("progress").toInt();
+    const int progress = updateWindow()->property("progress").toInt();
     QCOMPARE(label(QStringLiteral("version")), QString::number(progress) + QStringLiteral(" %"));
     QVERIFY(item(QStringLiteral("progressBar"))->isVisible());
     QVERIFY(item(QStringLiteral("btnCancel"))->isEnabled());
-    m_host->grab(m_window, QStringLiteral("update-downloading"));
+    m_host->grab(updateWindow(), QStringLiteral("update-downloading"));
     QTRY_COMPARE(installerRequests(), 1);
     QTest::qWait(300);
     QCOMPARE(installerRequests(), 1);
@@ -319,11 +326,11 @@ void TestUpdateWindow::downloadEndsInError()
     // Close works even when the download had reached 100 %.
     QVERIFY(item(QStringLiteral("btnClose"))->isEnabled());
     if (QByteArray(QTest::currentDataTag()) == "no signature")
-        m_host->grab(m_window, QStringLiteral("update-error"));
+        m_host->grab(updateWindow(), QStringLiteral("update-error"));
     click(QStringLiteral("btnClose"));
-    QVERIFY(!m_window->isVisible());
+    QVERIFY(!updateWindow()->isVisible());
     QCOMPARE(state(), QStringLiteral("CHECKING"));
-    QCOMPARE(m_window->property("progress").toInt(), 0);
+    QCOMPARE(updateWindow()->property("progress").toInt(), 0);
 }
 
 void TestUpdateWindow::verifiedInstallerIsHandedOver()
@@ -339,7 +346,7 @@ void TestUpdateWindow::verifiedInstallerIsHandedOver()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), m_installer);
-    QCOMPARE(m_window->property("progress").toInt(), 100);
+    QCOMPARE(updateWindow()->property("progress").toInt(), 100);
     // The program then ends by its quit path.
     QTRY_COMPARE(m_host->quitRequests(), 1);
 }
@@ -363,15 +370,15 @@ void TestUpdateWindow::failedCheckEndsInError()
     QFETCH(TestResponse, answer);
     m_standIn->server().setRoute(cApi + cCheck, answer);
     m_host->base().checkUpdate();
-    QTRY_VERIFY(m_window->isVisible());
+    QTRY_VERIFY(updateWindow() && updateWindow()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("ERROR"), 10000);
     QCOMPARE(label(QStringLiteral("title")), QStringLiteral("Network error"));
     QTRY_VERIFY(!spinning());
     QVERIFY(item(QStringLiteral("btnClose"))->isEnabled());
     if (QByteArray(QTest::currentDataTag()) == "server error")
-        m_host->grab(m_window, QStringLiteral("update-check-failed"));
+        m_host->grab(updateWindow(), QStringLiteral("update-check-failed"));
     click(QStringLiteral("btnClose"));
-    QVERIFY(!m_window->isVisible());
+    QVERIFY(!updateWindow()->isVisible());
     QCOMPARE(state(), QStringLiteral("CHECKING"));
 
     // A quiet check that fails leaves an offer on screen as it is.
@@ -394,15 +401,15 @@ void TestUpdateWindow::progressFollowsTheBytes()
                                  reply(TestPki::sign(m_installer, m_key.privatePem)));
     click(QStringLiteral("btnUpdate"));
     QCOMPARE(state(), QStringLiteral("UPDATING"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->property("progress").toInt(), 50, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(updateWindow()->property("progress").toInt(), 50, 10000);
     QCOMPARE(label(QStringLiteral("version")), QStringLiteral("50 %"));
     QQuickItem* bar = item(QStringLiteral("progressBar"));
     QCOMPARE(item(QStringLiteral("progressFill"))->width(), bar->width() / 2);
-    m_host->grab(m_window, QStringLiteral("update-half-way"));
+    m_host->grab(updateWindow(), QStringLiteral("update-half-way"));
 
     m_standIn->server().resume();
     QTRY_COMPARE(m_desktop.opened.size(), 1);
-    QCOMPARE(m_window->property("progress").toInt(), 100);
+    QCOMPARE(updateWindow()->property("progress").toInt(), 100);
 }
 
 QTEST_MAIN(TestUpdateWindow)

@@ -1034,7 +1034,7 @@ void TestViews::detailsDescriptionIsContained()
     QTRY_VERIFY(refused->isFinished());
     QCOMPARE(refused->error(), QNetworkReply::ContentAccessDenied);
     QScopedPointer<QNetworkReply> own(
-        access->get(QNetworkRequest(QUrl(QStringLiteral("qrc:/main.qml")))));
+        access->get(QNetworkRequest(QUrl(QStringLiteral("qrc:/Corvane/main.qml")))));
     QTRY_VERIFY(own->isFinished());
     QCOMPARE(own->error(), QNetworkReply::NoError);
     QTest::qWait(300);
@@ -1090,8 +1090,8 @@ void TestViews::detailsFollowANewListOfTheSameTask()
     // The step through the pane's own button: the edit is followed by a new list.
     QSignalSpy selection(&host.base(), &Base::selectedTaskIdChanged);
     click(host, need(host, QStringLiteral("btnComplete")));
+    QTRY_VERIFY(host.isOpen(QStringLiteral("wndUpdateTaskStatusClientReview")));
     QQuickWindow* review = host.secondaryWindow(QStringLiteral("wndUpdateTaskStatusClientReview"));
-    QTRY_VERIFY(review->isVisible());
     host.find(QStringLiteral("fieldComment2"))->setProperty("valueText", QStringLiteral("ready"));
     QQuickItem* send = review->findChild<QQuickItem*>(QStringLiteral("btnAction"));
     QVERIFY(send);

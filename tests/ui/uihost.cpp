@@ -3,13 +3,15 @@
 #include "core/appstart.h"
 #include "monitoring/screenmonitor.h"
 #include "network/network.h"
+#include "ui/qmlbackend.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QNetworkReply>
-#include <QQmlContext>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickStyle>
 
 UiHost::UiHost(const QString& apiBase, QObject* parent)
@@ -37,8 +39,7 @@ UiHost::UiHost(const QString& apiBase, QObject* parent)
 
     if (!apiBase.isEmpty())
         inNetworkThread([apiBase](Network* n) { n->setApiBaseUrls(apiBase, apiBase); });
-    m_base->registerQmlTypes(m_engine->rootContext());
-    m_engine->rootContext()->setContextProperty(QStringLiteral("Base"), m_base.get());
+    QmlBackend::attach(*m_engine, *m_base);
 }
 
 UiHost::~UiHost()
@@ -53,7 +54,7 @@ UiHost::~UiHost()
 bool UiHost::load()
 {
     m_base->run();
-    m_engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Corvane/main.qml")));
     QQuickWindow* root = window();
     if (!root)
         return false;
@@ -106,6 +107,16 @@ QObject* UiHost::findItem(QQuickItem* item, const QString& objectName)
     return nullptr;
 }
 
+QObject* UiHost::style() const
+{
+    // A singleton written in QML is reached the way a document reaches it.
+    QQmlComponent reader(m_engine.get());
+    reader.setData("import QtQml\nimport Corvane\nQtObject { property QtObject style: Global }",
+                   QUrl());
+    std::unique_ptr<QObject> instance(reader.create());
+    return instance ? instance->property("style").value<QObject*>() : nullptr;
+}
+
 QQuickItem* UiHost::item(const QString& objectName) const
 {
     return qobject_cast<QQuickItem*>(find(objectName));
@@ -124,7 +135,11 @@ QVariant UiHost::call(const QString& function, const QVariantList& args)
 QVariant UiHost::callOn(const QString& objectName, const QString& function,
                         const QVariantList& args)
 {
-    QObject* target = find(objectName);
+    return invoke(find(objectName), function, args);
+}
+
+QVariant UiHost::invoke(QObject* target, const QString& function, const QVariantList& args)
+{
     if (!target)
         return {};
     QVariant result;

@@ -20,7 +20,7 @@
 class Network;
 class ScreenMonitor;
 
-// Loads the real main window (qrc:/main.qml) with the real context objects, as the executable
+// Loads the real main window (qrc:/Corvane/main.qml) with the real back end, as the executable
 // does. What would leave the test is caught, not faked: addresses opened through the desktop
 // land in openedUrls(), and the end of the application (Qt.quit) in quitRequests().
 class UiHost : public QObject
@@ -45,12 +45,21 @@ public:
     // An object of the main window or of one of its secondary windows, by objectName.
     QObject* find(const QString& objectName) const;
     QQuickItem* item(const QString& objectName) const;
+    // The one style object of the interface, the holder of the zoom.
+    QObject* style() const;
     QQuickWindow* secondaryWindow(const QString& objectName) const;
+    // A secondary window is made when it first opens: whether it exists and is shown.
+    bool isOpen(const QString& objectName) const
+    {
+        const QQuickWindow* w = secondaryWindow(objectName);
+        return w && w->isVisible();
+    }
 
     // Calls a QML function of the main window (or of the object named) and returns its result.
     QVariant call(const QString& function, const QVariantList& args = {});
     QVariant callOn(const QString& objectName, const QString& function,
                     const QVariantList& args = {});
+    static QVariant invoke(QObject* target, const QString& function, const QVariantList& args = {});
 
     // Runs fn in the network thread and waits for it.
     void inNetworkThread(const std::function<void(Network*)>& fn);

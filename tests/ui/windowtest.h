@@ -108,12 +108,12 @@ inline QStringList taskRequests(ServiceStandIn& standIn)
 // to have everything drawn anew; sizes are checked only once it has settled again.
 inline bool waitForSteadyZoom(UiHost& host)
 {
-    QObject* preferences = host.find(QStringLiteral("wndPreferences"));
+    QObject* preferences = host.style();
     QObject* timerFix = host.find(QStringLiteral("timerFix"));
     return preferences && timerFix &&
            QTest::qWaitFor(
                [&] {
-                   const double value = preferences->property("sliderValue").toDouble();
+                   const double value = preferences->property("zoom").toDouble();
                    return !timerFix->property("running").toBool() && value == std::floor(value);
                },
                5000);

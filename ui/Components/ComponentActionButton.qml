@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The main action of a secondary window: a pill filled with a vertical gradient, an optional icon
 // in a square at its left end, and a white label (in the right half when there is an icon).
@@ -8,19 +9,19 @@ Rectangle {
 
     property string text: ""
     property url iconSource: ""
-    property color colorTop: global.colorGreen
-    property color colorBottom: global.colorAltGreen
-    property color colorBorder: global.colorAltGreen
+    property color colorTop: Global.colorGreen
+    property color colorBottom: Global.colorAltGreen
+    property color colorBorder: Global.colorAltGreen
     // Notices keep their colours under the pointer.
     property bool isHoverSwap: true
-    readonly property bool hasIcon: iconSource.toString() !== ""
+    readonly property bool hasIcon: String(iconSource) !== ""
     readonly property bool isHovered: maClick.containsMouse
     readonly property alias lblText: lblText
 
     signal clicked()
 
-    width: global.getSize(390)
-    height: global.getSize(70)
+    width: Global.getSize(390)
+    height: Global.getSize(70)
     radius: height / 2
     border.width: 2
     border.color: root.colorBorder
@@ -44,7 +45,7 @@ Rectangle {
 
         Image {
             anchors.centerIn: parent
-            height: global.getSize(30)
+            height: Global.getSize(30)
             width: height * (implicitHeight > 0 ? implicitWidth / implicitHeight : 1)
             fillMode: Image.PreserveAspectFit
             source: root.iconSource
@@ -64,11 +65,11 @@ Rectangle {
             anchors.centerIn: parent
             text: root.text
             textFormat: Text.PlainText
-            color: global.colorWhite
+            color: Global.colorWhite
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.bold: true
-            font.pixelSize: Math.max(1, Math.round(global.getSize(19)))
+            font.pixelSize: Global.getPixelSize(19)
         }
     }
 

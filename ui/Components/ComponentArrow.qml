@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Corvane
 
 // A chevron of two rotated bars, or a check mark when the second bar is shortened. The bars are
 // centred on the item's centre and may reach beyond its bounds.
@@ -11,7 +14,7 @@ Item {
     property bool isVerticalDirection: true
     property bool isForwardDirection: true
     property bool isRounded: true
-    property color colorFill: global.colorWhite
+    property color colorFill: Global.colorWhite
 
     // Each bar moves off the centre line so that the corner of its inner end that lies furthest
     // in the pointing direction touches it: (length - thinkness) / sqrt(8) for a bar turned by 45°.

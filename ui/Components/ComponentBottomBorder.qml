@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane
 
 // The thin separator along the bottom of a row or panel.
 Rectangle {
@@ -6,5 +7,5 @@ Rectangle {
     anchors.right: parent.right
     anchors.bottom: parent.bottom
     height: 1
-    color: global.colorLightGrey
+    color: Global.colorLightGrey
 }

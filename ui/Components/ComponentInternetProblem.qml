@@ -1,24 +1,25 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The offline strip of the title-bar row. A click anywhere hides it for the rest of the run:
 // the click replaces the visibility binding that its holder gives it.
 Rectangle {
     id: root
 
-    radius: global.getSize(2)
-    color: global.colorLightRed
+    radius: Global.getSize(2)
+    color: Global.colorLightRed
     border.width: 1
-    border.color: global.colorRed
+    border.color: Global.colorRed
 
     Label {
         id: message
         anchors.left: parent.left
         anchors.bottom: parent.bottom
-        anchors.leftMargin: global.getSize(55)
-        anchors.bottomMargin: global.getSize(5)
-        font.pixelSize: Math.max(1, Math.round(global.getSize(11)))
-        color: global.colorRed
+        anchors.leftMargin: Global.getSize(55)
+        anchors.bottomMargin: Global.getSize(5)
+        font.pixelSize: Global.getPixelSize(11)
+        color: Global.colorRed
         textFormat: Text.PlainText
         text: qsTr("Internet is currently unavailable. Please try again when internet is available or on") + " "
     }
@@ -26,19 +27,19 @@ Rectangle {
     Label {
         anchors.left: message.right
         anchors.verticalCenter: message.verticalCenter
-        font.pixelSize: Math.max(1, Math.round(global.getSize(11)))
+        font.pixelSize: Global.getPixelSize(11)
         font.bold: true
         font.underline: true
-        color: global.colorRed
+        color: Global.colorRed
         textFormat: Text.PlainText
         text: Gui.webAppHost()
     }
 
     Image {
         anchors.right: parent.right
-        anchors.rightMargin: global.getSize(5)
+        anchors.rightMargin: Global.getSize(5)
         anchors.verticalCenter: parent.verticalCenter
-        height: global.getSize(10)
+        height: Global.getSize(10)
         fillMode: Image.PreserveAspectFit
         sourceSize.height: height
         source: "qrc:/icons/timer/hide_internet_problem.svg"

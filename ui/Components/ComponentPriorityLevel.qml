@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import org.corvane.Defines 1.0
+import Corvane
 
 // A task priority as a small coloured mark followed by the level's word. The mark is a square as
 // high as the word; the item sets no width of its own (fullWidth tells what it takes).
@@ -11,17 +12,17 @@ Item {
     readonly property color usedColor: {
         switch (currentLevel) {
         case Defines.PriorityHighest:
-            return global.colorRed
+            return Global.colorRed
         case Defines.PriorityHigh:
-            return global.colorOrange
+            return Global.colorOrange
         case Defines.PriorityMedium:
-            return global.colorLightOrange
+            return Global.colorLightOrange
         case Defines.PriorityLow:
-            return global.colorGreen
+            return Global.colorGreen
         case Defines.PriorityLowest:
-            return global.colorBlue
+            return Global.colorBlue
         default:
-            return global.colorWhite
+            return Global.colorWhite
         }
     }
     readonly property real fullWidth: iconBox.width + lblWord.width
@@ -40,19 +41,19 @@ Item {
             objectName: "dash"
             visible: root.currentLevel === Defines.PriorityMedium
             anchors.centerIn: parent
-            width: global.getSize(10)
-            height: global.getSize(2.5)
-            color: global.colorLightOrange
+            width: Global.getSize(10)
+            height: Global.getSize(2.5)
+            color: Global.colorLightOrange
         }
 
         ComponentArrow {
             objectName: "chevron1"
             visible: root.currentLevel !== Defines.PriorityMedium && root.currentLevel !== Defines.PriorityMinValue
-            y: root.isDouble ? -global.getSize(2.5) : 0
+            y: root.isDouble ? -Global.getSize(2.5) : 0
             width: parent.width
             height: parent.height
-            thinkness: global.getSize(2)
-            length: global.getSize(7)
+            thinkness: Global.getSize(2)
+            length: Global.getSize(7)
             isRounded: false
             colorFill: root.usedColor
             isForwardDirection: root.currentLevel === Defines.PriorityLowest || root.currentLevel === Defines.PriorityLow
@@ -61,11 +62,11 @@ Item {
         ComponentArrow {
             objectName: "chevron2"
             visible: root.isDouble
-            y: global.getSize(2.5)
+            y: Global.getSize(2.5)
             width: parent.width
             height: parent.height
-            thinkness: global.getSize(2)
-            length: global.getSize(7)
+            thinkness: Global.getSize(2)
+            length: Global.getSize(7)
             isRounded: false
             colorFill: root.usedColor
             isForwardDirection: root.currentLevel === Defines.PriorityLowest
@@ -81,7 +82,7 @@ Item {
         textFormat: Text.PlainText
         font.family: "Corvane Sans"
         font.bold: true
-        font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+        font.pixelSize: Global.getPixelSize(14)
         text: {
             switch (root.currentLevel) {
             case Defines.PriorityHighest:

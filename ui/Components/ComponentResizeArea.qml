@@ -1,5 +1,6 @@
 import QtQuick
 import org.corvane.Defines 1.0
+import Corvane
 
 // One edge or corner of the frameless main window. Reports the cursor's movement in desktop
 // pixels while the left button is held; the window turns it into extra size and position.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The tooltip the screens share: shown at once while its mouse area has the pointer, in the
 // control's default place above it.
@@ -15,12 +16,12 @@ ToolTip {
     contentItem: Label {
         text: root.tipText
         textFormat: Text.PlainText
-        color: global.colorCharcoal
-        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+        color: Global.colorCharcoal
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     background: Rectangle {
-        color: global.colorAltWhite
-        border.color: global.colorGreenBorder
+        color: Global.colorAltWhite
+        border.color: Global.colorGreenBorder
     }
 }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import org.corvane.Defines 1.0
-import "../Fields"
+import Corvane
 
 // The task form that the create, duplicate and edit windows share: six rows, the required-fields
 // and offline boxes and the action button, in a window whose height follows its rows. The
@@ -10,11 +10,11 @@ ComponentWindowFrame {
     id: root
 
     property bool isWarnState: false
-    readonly property real itemWidth: global.getSize(390)
+    readonly property real itemWidth: Global.getSize(390)
     property string textHeading: ""
     property string textAction: ""
     property url iconAction: ""
-    property color colorCaptions: global.colorGrey
+    property color colorCaptions: Global.colorGrey
     property string captionProject: qsTr("PROJECT")
     property string captionTask: qsTr("TASK NAME*")
     property string hintTask: qsTr("Enter task name")
@@ -99,7 +99,7 @@ ComponentWindowFrame {
         close()
     }
 
-    width: Math.trunc(global.getSize(430))
+    width: Math.trunc(Global.getSize(430))
     height: Math.trunc(columnMain.height)
     closesOnDot: false
 
@@ -110,12 +110,12 @@ ComponentWindowFrame {
         objectName: "columnMain"
         anchors.left: parent.left
         anchors.top: parent.top
-        anchors.leftMargin: global.getSize(20)
+        anchors.leftMargin: Global.getSize(20)
         spacing: 0
 
         ComponentWindowHeading {
             objectName: "lblHeading"
-            width: root.width - global.getSize(40)
+            width: root.width - Global.getSize(40)
             text: root.textHeading
         }
 
@@ -177,7 +177,7 @@ ComponentWindowFrame {
 
         Item {
             width: root.itemWidth
-            height: global.getSize(15)
+            height: Global.getSize(15)
         }
 
         FieldRequiredWarn {
@@ -188,7 +188,7 @@ ComponentWindowFrame {
 
         Item {
             width: root.itemWidth
-            height: global.getSize(10)
+            height: Global.getSize(10)
         }
 
         FieldInternetProblemWarn {
@@ -198,14 +198,14 @@ ComponentWindowFrame {
 
         Item {
             width: root.itemWidth
-            height: global.getSize(10)
+            height: Global.getSize(10)
         }
 
         ComponentActionButton {
             id: btnAction
             objectName: "btnAction"
             width: root.itemWidth
-            height: global.getSize(70)
+            height: Global.getSize(70)
             text: root.textAction
             iconSource: root.iconAction
             onClicked: root.actionClicked()
@@ -213,7 +213,7 @@ ComponentWindowFrame {
 
         Item {
             width: root.itemWidth
-            height: global.getSize(15)
+            height: Global.getSize(15)
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The title bar that every frameless window draws: a centred title and three dots. It only
 // reports clicks; closing, minimising and moving belong to the window that holds it.
@@ -10,15 +11,15 @@ Item {
     property bool isMinimizeEnabled: false
     property bool isTitlebarVisible: true
     property string textTitlebar: ""
-    property color colorTitlebar: (Base.isOffline || Base.runningTaskId !== 0) ? global.colorWhite
-                                                                              : global.colorGrey
+    property color colorTitlebar: (Base.isOffline || Base.runningTaskId !== 0) ? Global.colorWhite
+                                                                              : Global.colorGrey
     readonly property alias lblTitle: lblTitle
 
     signal signalClose()
     signal signalMinimize()
 
     function s(px) {
-        return isFixed ? px : global.getSize(px)
+        return isFixed ? px : Global.getSize(px)
     }
 
     Label {
@@ -30,7 +31,7 @@ Item {
         textFormat: Text.PlainText
         color: root.colorTitlebar
         font.family: "SF Pro Text"
-        font.pixelSize: root.isFixed ? 11 : Math.max(11, Math.round(global.getSize(11)))
+        font.pixelSize: root.isFixed ? 11 : Math.max(11, Math.round(Global.getSize(11)))
     }
 
     Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Corvane
 
 // The frame that every secondary window shares: frameless and on top, a title strip that drags
 // the window, the three dots, one-pixel borders and the centred placement of showEx. Windows put
@@ -17,7 +18,7 @@ Window {
     property alias colorTitlebar: titlebar.colorTitlebar
     // The close dot hides the window unless the window takes over (it then calls close() itself).
     property bool closesOnDot: true
-    readonly property real stripHeight: isFixed ? 38.6 : global.getSize(38.6)
+    readonly property real stripHeight: isFixed ? 38.6 : Global.getSize(38.6)
     readonly property alias titlebar: titlebar
 
     signal closeDotClicked()
@@ -66,7 +67,7 @@ Window {
         x: 0
         width: 1
         height: parent.height
-        color: global.colorLightGrey
+        color: Global.colorLightGrey
     }
 
     Rectangle {
@@ -74,7 +75,7 @@ Window {
         y: 0
         width: parent.width
         height: 1
-        color: global.colorLightGrey
+        color: Global.colorLightGrey
     }
 
     Rectangle {
@@ -82,7 +83,7 @@ Window {
         anchors.right: parent.right
         width: 1
         height: parent.height
-        color: global.colorLightGrey
+        color: Global.colorLightGrey
     }
 
     Rectangle {
@@ -90,7 +91,7 @@ Window {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: global.colorLightGrey
+        color: Global.colorLightGrey
     }
 
     Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // A secondary window's title inside its content: 32 px grey text just below the title strip,
 // either 10 from the left of its row or centred on it.
@@ -10,22 +11,22 @@ Item {
     property bool isCentred: false
     // Empty: the application's default font.
     property string fontFamily: "Corvane Sans"
-    property color color: global.colorGrey
+    property color color: Global.colorGrey
     readonly property alias lblHeading: lblHeading
 
-    width: global.getSize(390)
-    height: global.getSize(88)
+    width: Global.getSize(390)
+    height: Global.getSize(88)
 
     Label {
         id: lblHeading
         objectName: "lblHeading"
-        x: root.isCentred ? (root.width - width) / 2 : global.getSize(10)
-        y: global.getSize(39)
+        x: root.isCentred ? (root.width - width) / 2 : Global.getSize(10)
+        y: Global.getSize(39)
         text: root.text
         textFormat: Text.PlainText
         color: root.color
-        font.family: root.fontFamily !== "" ? root.fontFamily : Qt.application.font.family
+        font.family: root.fontFamily !== "" ? root.fontFamily : Application.font.family
         font.styleName: root.fontFamily !== "" ? "Regular" : ""
-        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 }

@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvane
 
 // Month calendar of the due-date row. A picked day is built from its cell's own year, month and
 // day as local midnight: the grid hands its dates to QML as UTC midnight, which local time would
@@ -14,7 +17,7 @@ ColumnLayout {
     property date date_string: new Date()
     property alias month: grid.month
     property alias year: grid.year
-    property alias locale: grid.locale
+    property var locale: Qt.locale("en_US")
 
     signal click_event()
 
@@ -95,7 +98,7 @@ ColumnLayout {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: monthNames[root.month]
-            color: global.colorGreen
+            color: Global.colorGreen
         }
 
         Label {
@@ -121,13 +124,14 @@ ColumnLayout {
         objectName: "dayOfWeekRow"
 
         Layout.fillWidth: true
-        locale: grid.locale
+        // Qt 6.4 describes no type for a locale to its tools; the binding is sound.
+        locale: root.locale // qmllint disable type
 
         delegate: Text {
             required property string shortName
 
             text: shortName
-            color: global.colorGreen
+            color: Global.colorGreen
             font.family: "Corvane Sans"
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -139,7 +143,7 @@ ColumnLayout {
         objectName: "grid"
 
         Layout.fillWidth: true
-        locale: Qt.locale("en_US")
+        locale: root.locale // qmllint disable type
 
         delegate: Text {
             id: txt_d
@@ -170,7 +174,7 @@ ColumnLayout {
                 anchors.margins: -4
                 z: -2
                 radius: 4
-                color: global.colorGreen
+                color: Global.colorGreen
                 visible: txt_d.isCurrentItem
             }
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Due-date row. The date lives as the text the service uses ("5/Mar/2025"); the calendar square is
 // an item of the row, shown by the icon and hidden only by a pick.
@@ -10,7 +10,7 @@ Item {
     readonly property var monthAbbreviations: ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
         "Aug", "Sep", "Oct", "Nov", "Dec"]
 
-    property color colorName: global.colorGrey
+    property color colorName: Global.colorGrey
     property string currentDate: ""
     property int popupY: 0
     // The month the calendar opens at: the date last read from the row, else the row's creation.
@@ -48,19 +48,19 @@ Item {
         popupCalendar.visible = true
     }
 
-    height: global.getSize(62)
+    height: Global.getSize(62)
 
     Label {
         id: lblName
         objectName: "lblName"
 
-        x: global.getSize(10)
-        y: global.getSize(10)
+        x: Global.getSize(10)
+        y: Global.getSize(10)
         text: qsTr("DUE DATE")
         color: root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -74,14 +74,14 @@ Item {
             objectName: "lblValue"
 
             anchors.left: parent.left
-            anchors.leftMargin: global.getSize(10)
+            anchors.leftMargin: Global.getSize(10)
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
             text: root.currentDate.length > 0 ? root.currentDate : qsTr("Select due date")
-            color: root.currentDate.length > 0 ? global.colorGrey : global.colorGreyBorder
+            color: root.currentDate.length > 0 ? Global.colorGrey : Global.colorGreyBorder
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+            font.pixelSize: Global.getPixelSize(17)
         }
 
         MouseArea {
@@ -106,7 +106,7 @@ Item {
                 objectName: "imgCalendar"
 
                 anchors.centerIn: parent
-                height: global.getSize(14.7)
+                height: Global.getSize(14.7)
                 width: height
                 fillMode: Image.PreserveAspectFit
                 sourceSize.height: Math.max(1, Math.ceil(height))
@@ -133,7 +133,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 2
-        color: root.isHovered ? global.colorGreen : global.colorGreyBorder
+        color: root.isHovered ? Global.colorGreen : Global.colorGreyBorder
     }
 
     Rectangle {
@@ -145,9 +145,9 @@ Item {
         width: root.width * 0.7
         height: width
         visible: false
-        color: global.colorWhite
+        color: Global.colorWhite
         border.width: 1
-        border.color: global.colorGreen
+        border.color: Global.colorGreen
         radius: 5
 
         CustomCalendar {

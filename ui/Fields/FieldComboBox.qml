@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
-import "../Popups"
+import Corvane
 
 // Single-choice row. A pick in the drop-down sets currentId before currentName, so a window's
 // handler of currentIdChanged still reads the previous name; the row never resets its choice.
@@ -10,7 +9,7 @@ Item {
 
     property string strName: ""
     property string strHintText: ""
-    property color colorName: global.colorGrey
+    property color colorName: Global.colorGrey
     property bool isValueUnderline: false
     property bool isWarnState: false
     property int currentId: 0
@@ -18,24 +17,24 @@ Item {
     property alias model: popupFieldSelect.model
     property alias maxVisibleItems: popupFieldSelect.maxVisibleItems
     property alias popupFieldSelectAlias: popupFieldSelect
-    readonly property color lineColor: isWarnState ? global.colorRed
-        : (maAction.containsMouse || popupFieldSelect.opened) ? global.colorGreen
-        : global.colorGreyBorder
+    readonly property color lineColor: isWarnState ? Global.colorRed
+        : (maAction.containsMouse || popupFieldSelect.opened) ? Global.colorGreen
+        : Global.colorGreyBorder
 
-    height: global.getSize(62)
+    height: Global.getSize(62)
     enabled: !popupFieldSelect.opened
 
     Label {
         id: lblName
         objectName: "lblName"
 
-        x: global.getSize(10)
-        y: global.getSize(10)
+        x: Global.getSize(10)
+        y: Global.getSize(10)
         text: root.strName
-        color: root.isWarnState ? global.colorRed : root.colorName
+        color: root.isWarnState ? Global.colorRed : root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -49,7 +48,7 @@ Item {
             id: itemText
 
             anchors.left: parent.left
-            anchors.leftMargin: global.getSize(10)
+            anchors.leftMargin: Global.getSize(10)
             anchors.right: itemAction.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
@@ -66,11 +65,11 @@ Item {
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: hasChoice ? root.currentName : root.strHintText
-                color: hasChoice ? global.colorGrey : global.colorGreyBorder
+                color: hasChoice ? Global.colorGrey : Global.colorGreyBorder
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
                 font.underline: root.isValueUnderline && hasChoice
-                font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+                font.pixelSize: Global.getPixelSize(17)
             }
         }
 
@@ -88,8 +87,8 @@ Item {
                 objectName: "arrow"
 
                 anchors.centerIn: parent
-                thinkness: global.getSize(2.5)
-                length: global.getSize(8)
+                thinkness: Global.getSize(2.5)
+                length: Global.getSize(8)
                 isRounded: false
                 isVerticalDirection: true
                 isForwardDirection: !popupFieldSelect.opened
@@ -113,7 +112,7 @@ Item {
             x: 0
             y: itemValue.height
             width: itemValue.width
-            itemHeight: global.getSize(37.2)
+            itemHeight: Global.getSize(37.2)
 
             onSignalNewId: (newId, newName) => {
                 root.currentId = newId

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // Multi-line rich-text row: the content as HTML (valueText) and as its bare characters
 // (txtComment). It lies beneath the rows before it, so that what they draw beyond their own
@@ -9,7 +10,7 @@ Item {
 
     property string strName: ""
     property string strHintText: ""
-    property color colorName: global.colorGrey
+    property color colorName: Global.colorGrey
     property alias valueText: taValue.text
     // Reading text as well makes the binding follow every edit, not only changes of length.
     // Rich text separates its paragraphs and lines with U+2029 and U+2028 and keeps no-break
@@ -17,19 +18,19 @@ Item {
     property string txtComment: taValue.text, taValue.getText(0, taValue.length).replace(/[\u2028\u2029]/g, "\n").replace(/\u00a0/g, " ")
 
     z: -1
-    height: global.getSize(112)
+    height: Global.getSize(112)
 
     Label {
         id: lblName
         objectName: "lblName"
 
-        x: global.getSize(10)
-        y: global.getSize(10)
+        x: Global.getSize(10)
+        y: Global.getSize(10)
         text: root.strName
         color: root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     ScrollView {
@@ -37,10 +38,10 @@ Item {
         objectName: "scrollView"
 
         anchors.fill: parent
-        anchors.leftMargin: global.getSize(10)
-        anchors.topMargin: global.getSize(35)
-        anchors.rightMargin: global.getSize(10)
-        anchors.bottomMargin: global.getSize(10)
+        anchors.leftMargin: Global.getSize(10)
+        anchors.topMargin: Global.getSize(35)
+        anchors.rightMargin: Global.getSize(10)
+        anchors.bottomMargin: Global.getSize(10)
         clip: true
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         ScrollBar.vertical.policy: ScrollBar.AlwaysOff
@@ -56,13 +57,13 @@ Item {
             textFormat: TextEdit.RichText
             wrapMode: TextEdit.WrapAnywhere
             selectByMouse: true
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(15)))
+            font.pixelSize: Global.getPixelSize(15)
 
             background: Rectangle {
-                color: global.colorWhite
+                color: Global.colorWhite
             }
         }
     }
@@ -72,13 +73,13 @@ Item {
         id: lblHint
         objectName: "lblHint"
 
-        x: global.getSize(10)
-        y: global.getSize(35)
+        x: Global.getSize(10)
+        y: Global.getSize(35)
         visible: root.txtComment.length === 0
         text: root.strHintText
-        color: global.colorGreyBorder
+        color: Global.colorGreyBorder
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
     }
 }

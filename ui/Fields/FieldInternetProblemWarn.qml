@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // Shows itself while the service cannot be reached; its last line links to the web application,
 // whose host name comes from the same build setting that the link opens.
@@ -7,11 +8,11 @@ Rectangle {
     id: root
 
     visible: Base.isOffline
-    height: global.getSize(77)
-    radius: global.getSize(10)
-    color: global.colorLightRed
+    height: Global.getSize(77)
+    radius: Global.getSize(10)
+    color: Global.colorLightRed
     border.width: 1
-    border.color: global.colorRed
+    border.color: Global.colorRed
 
     Column {
         anchors.centerIn: parent
@@ -23,10 +24,10 @@ Rectangle {
 
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Internet is currently unavailable. Please try")
-            color: global.colorRed
+            color: Global.colorRed
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(15)))
+            font.pixelSize: Global.getPixelSize(15)
         }
 
         Label {
@@ -35,10 +36,10 @@ Rectangle {
 
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("again when internet is available or on")
-            color: global.colorRed
+            color: Global.colorRed
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(15)))
+            font.pixelSize: Global.getPixelSize(15)
         }
 
         Label {
@@ -48,11 +49,11 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Gui.webAppHost()
             textFormat: Text.PlainText
-            color: global.colorRed
+            color: Global.colorRed
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.underline: true
-            font.pixelSize: Math.max(1, Math.round(global.getSize(15)))
+            font.pixelSize: Global.getPixelSize(15)
 
             MouseArea {
                 id: maLink

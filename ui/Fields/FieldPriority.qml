@@ -1,35 +1,34 @@
 import QtQuick
 import QtQuick.Controls
 import org.corvane.Defines 1.0
-import "../Components"
-import "../Popups"
+import Corvane
 
 // The priority row: one of the five levels, or the hint for any value outside them (the create
 // window's 6 and a task without priority's 0 alike).
 Item {
     id: root
 
-    property color colorName: global.colorGrey
+    property color colorName: Global.colorGrey
     property int currentLevel: Defines.PriorityMinValue
     readonly property bool isLevelValid: currentLevel > Defines.PriorityMinValue
                                          && currentLevel < Defines.PriorityMaxValue
     readonly property color lineColor: (maAction.containsMouse || popupFieldSelectPriority.opened)
-                                       ? global.colorGreen : global.colorGreyBorder
+                                       ? Global.colorGreen : Global.colorGreyBorder
 
-    height: global.getSize(62)
+    height: Global.getSize(62)
     enabled: !popupFieldSelectPriority.opened
 
     Label {
         id: lblName
         objectName: "lblName"
 
-        x: global.getSize(10)
-        y: global.getSize(10)
+        x: Global.getSize(10)
+        y: Global.getSize(10)
         text: qsTr("PRIORITY")
         color: root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -43,7 +42,7 @@ Item {
             id: priorityLevel
             objectName: "priorityLevel"
 
-            x: global.getSize(10)
+            x: Global.getSize(10)
             anchors.verticalCenter: parent.verticalCenter
             currentLevel: root.currentLevel
         }
@@ -52,14 +51,14 @@ Item {
             id: lblHint
             objectName: "lblHint"
 
-            x: global.getSize(10)
+            x: Global.getSize(10)
             anchors.verticalCenter: parent.verticalCenter
             visible: !root.isLevelValid
             text: qsTr("Select Priority")
-            color: global.colorGreyBorder
+            color: Global.colorGreyBorder
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+            font.pixelSize: Global.getPixelSize(17)
         }
 
         Item {
@@ -76,8 +75,8 @@ Item {
                 objectName: "arrow"
 
                 anchors.centerIn: parent
-                thinkness: global.getSize(2.5)
-                length: global.getSize(8)
+                thinkness: Global.getSize(2.5)
+                length: Global.getSize(8)
                 isRounded: false
                 isVerticalDirection: true
                 isForwardDirection: !popupFieldSelectPriority.opened
@@ -101,7 +100,7 @@ Item {
             x: 0
             y: itemValue.height
             width: itemValue.width
-            itemHeight: global.getSize(37.2)
+            itemHeight: Global.getSize(37.2)
 
             onSignalNewLevel: newLevel => root.currentLevel = newLevel
         }

@@ -1,15 +1,16 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // Stands below the task forms' rows; the window shows it while a required value is missing.
 Rectangle {
     id: root
 
-    height: global.getSize(34)
-    radius: global.getSize(10)
-    color: global.colorLightRed
+    height: Global.getSize(34)
+    radius: Global.getSize(10)
+    color: Global.colorLightRed
     border.width: 1
-    border.color: global.colorRed
+    border.color: Global.colorRed
 
     Label {
         id: lblMessage
@@ -17,9 +18,9 @@ Rectangle {
 
         anchors.centerIn: parent
         text: qsTr("* fields required")
-        color: global.colorRed
+        color: Global.colorRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(16)))
+        font.pixelSize: Global.getPixelSize(16)
     }
 }

@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import "../Components"
-import "../Popups"
+import Corvane
 
 // Several records of one model, chosen one at a time from the drop-down. The choice is the ids in
 // the order chosen, joined by "|"; the strip shows the chosen records in the model's order.
@@ -32,19 +33,19 @@ Item {
         selectedListId = chosenIds().filter(piece => parseInt(piece, 10) !== id).join("|")
     }
 
-    height: global.getSize(62)
+    height: Global.getSize(62)
 
     Label {
         id: lblName
         objectName: "lblName"
 
-        x: global.getSize(10)
-        y: global.getSize(10)
+        x: Global.getSize(10)
+        y: Global.getSize(10)
         text: root.strName
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -59,7 +60,7 @@ Item {
             objectName: "itemHint"
 
             anchors.left: parent.left
-            anchors.leftMargin: global.getSize(10)
+            anchors.leftMargin: Global.getSize(10)
             anchors.right: itemAction.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
@@ -73,10 +74,10 @@ Item {
                 width: parent.width
                 elide: Text.ElideRight
                 text: root.strHintText
-                color: global.colorLightGrey
+                color: Global.colorLightGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+                font.pixelSize: Global.getPixelSize(17)
             }
         }
 
@@ -99,7 +100,7 @@ Item {
                 readonly property bool isShown: root.selectedListId, root.isChosen(elId)
 
                 objectName: "itemSelected"
-                width: isShown ? lblSelected.implicitWidth + global.getSize(15) : 0
+                width: isShown ? lblSelected.implicitWidth + Global.getSize(15) : 0
                 height: ListView.view.height
                 visible: isShown
 
@@ -111,11 +112,11 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
                     text: itemSelected.elName
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
                     font.underline: true
-                    font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+                    font.pixelSize: Global.getPixelSize(17)
                 }
 
                 Repeater {
@@ -124,14 +125,14 @@ Item {
                     Rectangle {
                         required property int modelData
 
-                        x: itemSelected.width - global.getSize(8)
+                        x: itemSelected.width - Global.getSize(8)
                         anchors.verticalCenter: parent.verticalCenter
-                        anchors.verticalCenterOffset: global.getSize(2)
-                        width: global.getSize(7)
-                        height: global.getSize(2)
+                        anchors.verticalCenterOffset: Global.getSize(2)
+                        width: Global.getSize(7)
+                        height: Global.getSize(2)
                         rotation: modelData
                         antialiasing: true
-                        color: global.colorGrey
+                        color: Global.colorGrey
                     }
                 }
 
@@ -157,7 +158,7 @@ Item {
                 objectName: "imgSelect"
 
                 anchors.centerIn: parent
-                height: global.getSize(14.7)
+                height: Global.getSize(14.7)
                 width: height
                 fillMode: Image.PreserveAspectFit
                 sourceSize.height: Math.max(1, Math.ceil(height))
@@ -179,7 +180,7 @@ Item {
             x: 0
             y: itemValue.height
             width: itemValue.width
-            itemHeight: global.getSize(37.2)
+            itemHeight: Global.getSize(37.2)
 
             onSignalNewId: newId => root.addId(newId)
         }
@@ -192,6 +193,6 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 2
-        color: global.colorLightGrey
+        color: Global.colorLightGrey
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // One-line text row of the task forms. It only holds the text: the window fills it, reads it and
 // decides when the row warns.
@@ -8,7 +9,7 @@ Item {
 
     property string strName: ""
     property string strHintText: ""
-    property color colorName: global.colorGrey
+    property color colorName: Global.colorGrey
     property bool isWarnState: false
     property alias valueText: tiValue.text
 
@@ -16,19 +17,19 @@ Item {
         tiValue.cursorPosition = 0
     }
 
-    height: global.getSize(62)
+    height: Global.getSize(62)
 
     Label {
         id: lblName
         objectName: "lblName"
 
-        x: global.getSize(10)
-        y: global.getSize(10)
+        x: Global.getSize(10)
+        y: Global.getSize(10)
         text: root.strName
-        color: root.isWarnState ? global.colorRed : root.colorName
+        color: root.isWarnState ? Global.colorRed : root.colorName
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Item {
@@ -41,7 +42,7 @@ Item {
             id: itemText
 
             anchors.left: parent.left
-            anchors.leftMargin: global.getSize(10)
+            anchors.leftMargin: Global.getSize(10)
             anchors.right: itemAction.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
@@ -56,10 +57,10 @@ Item {
                 visible: tiValue.text.length === 0
                 elide: Text.ElideRight
                 text: root.strHintText
-                color: global.colorGreyBorder
+                color: Global.colorGreyBorder
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+                font.pixelSize: Global.getPixelSize(17)
             }
 
             MouseArea {
@@ -78,10 +79,10 @@ Item {
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
                 selectByMouse: true
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+                font.pixelSize: Global.getPixelSize(17)
             }
 
         }
@@ -105,7 +106,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 2
-        color: root.isWarnState ? global.colorRed
-                                : maText.containsMouse ? global.colorGreen : global.colorGreyBorder
+        color: root.isWarnState ? Global.colorRed
+                                : maText.containsMouse ? Global.colorGreen : Global.colorGreyBorder
     }
 }

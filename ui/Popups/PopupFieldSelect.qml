@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Searchable list under a choice row. It does not know the row's current choice; a click hands the
 // record back through signalNewId. The search text is kept between openings on purpose: only the
@@ -18,12 +20,12 @@ Popup {
 
     signal signalNewId(int newId, string newName)
 
-    height: global.getSize(50) + lvMain.height + global.getSize(16)
+    height: Global.getSize(50) + lvMain.height + Global.getSize(16)
     padding: 0
     background: Item {}
 
     contentItem: Rectangle {
-        color: global.colorWhite
+        color: Global.colorWhite
 
         Item {
             id: searchArea
@@ -32,14 +34,14 @@ Popup {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            height: global.getSize(50)
+            height: Global.getSize(50)
 
             Rectangle {
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 width: 1
-                color: global.colorLightGrey
+                color: Global.colorLightGrey
             }
 
             Rectangle {
@@ -47,33 +49,33 @@ Popup {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 width: 1
-                color: global.colorLightGrey
+                color: Global.colorLightGrey
             }
 
             Rectangle {
                 id: rectSearch
 
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: global.getSize(8)
+                y: Global.getSize(8)
                 width: parent.width * 0.9
-                height: global.getSize(45)
-                radius: global.getSize(6)
-                color: global.colorAltWhite
+                height: Global.getSize(45)
+                radius: Global.getSize(6)
+                color: Global.colorAltWhite
 
                 TextInput {
                     id: tiSearch
                     objectName: "tiSearch"
 
                     anchors.fill: parent
-                    anchors.leftMargin: global.getSize(12)
-                    anchors.rightMargin: global.getSize(12)
+                    anchors.leftMargin: Global.getSize(12)
+                    anchors.rightMargin: Global.getSize(12)
                     verticalAlignment: TextInput.AlignVCenter
                     clip: true
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     selectByMouse: true
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
-                    font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+                    font.pixelSize: Global.getPixelSize(14)
 
                     // Keeps the field from taking the focus back when its window is activated again.
                     onActiveFocusChanged: {
@@ -115,14 +117,14 @@ Popup {
                 width: ListView.view.width
                 height: isShown ? root.itemHeight : 0
                 visible: isShown
-                color: mareaMain.pressed ? global.colorLightGreen : global.colorWhite
+                color: mareaMain.pressed ? Global.colorLightGreen : Global.colorWhite
 
                 Rectangle {
                     anchors.left: parent.left
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
                     width: 1
-                    color: global.colorLightGrey
+                    color: Global.colorLightGrey
                 }
 
                 Rectangle {
@@ -130,7 +132,7 @@ Popup {
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
                     width: 1
-                    color: global.colorLightGrey
+                    color: Global.colorLightGrey
                 }
 
                 ComponentBottomBorder {}
@@ -140,16 +142,16 @@ Popup {
 
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    anchors.leftMargin: global.getSize(10)
-                    anchors.rightMargin: global.getSize(15)
+                    anchors.leftMargin: Global.getSize(10)
+                    anchors.rightMargin: Global.getSize(15)
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: rowItem.shownName
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
-                    font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+                    font.pixelSize: Global.getPixelSize(17)
                 }
 
                 MouseArea {

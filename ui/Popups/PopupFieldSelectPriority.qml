@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // The five priority levels under the priority row, Highest at the top. The bounds 0 and 6 are
 // never offered, and no row is marked: the popup does not know the row's level.
@@ -34,12 +36,12 @@ Popup {
                 objectName: "row" + index
                 width: ListView.view.width
                 height: root.itemHeight
-                color: mareaMain.pressed ? global.colorLightGreen : global.colorWhite
+                color: mareaMain.pressed ? Global.colorLightGreen : Global.colorWhite
 
                 ComponentPriorityLevel {
                     objectName: "priorityLevel"
 
-                    x: global.getSize(10)
+                    x: Global.getSize(10)
                     anchors.verticalCenter: parent.verticalCenter
                     currentLevel: rowItem.index + 1
                 }
@@ -66,7 +68,7 @@ Popup {
             anchors.bottom: parent.bottom
             width: 1
             z: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         Rectangle {
@@ -75,7 +77,7 @@ Popup {
             anchors.bottom: parent.bottom
             width: 1
             z: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         Rectangle {
@@ -84,7 +86,7 @@ Popup {
             anchors.bottom: parent.bottom
             height: 1
             z: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
     }
 }

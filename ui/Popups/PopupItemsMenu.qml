@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The drop-down menu of the sign-in screen and of the task list: a white box with rounded ends,
 // an anchor whose tip stands out of the top edge, and the menu's sections. It fades in on opening.
@@ -18,7 +21,7 @@ Popup {
     signal signalItemClicked(int itemIndex)
 
     // At least the design width; wider where a row's text needs it.
-    width: Math.max(global.getSize(200), Math.ceil(columnMain.naturalWidth))
+    width: Math.max(Global.getSize(200), Math.ceil(columnMain.naturalWidth))
     height: columnMain.height + 2 * rectMain.borderRadius
     padding: 0
 
@@ -32,7 +35,7 @@ Popup {
         id: rectMain
         objectName: "rectMain"
 
-        readonly property real borderRadius: global.getSize(9)
+        readonly property real borderRadius: Global.getSize(9)
 
         opacity: 0.1
 
@@ -40,9 +43,9 @@ Popup {
             width: parent.width
             height: 2 * rectMain.borderRadius
             radius: rectMain.borderRadius
-            color: global.colorWhite
+            color: Global.colorWhite
             border.width: 1
-            border.color: global.colorLightGrey
+            border.color: Global.colorLightGrey
         }
 
         Cap {
@@ -56,12 +59,12 @@ Popup {
             visible: root.isAnchorVisible
             x: rectMain.width - root.anchorMargin - width
             y: 0
-            width: global.getSize(20)
+            width: Global.getSize(20)
             height: width
             rotation: 45
-            color: global.colorWhite
+            color: Global.colorWhite
             border.width: 1
-            border.color: global.colorLightGrey
+            border.color: Global.colorLightGrey
         }
 
         // White under the anchor's lower half and the header's lower outline.
@@ -69,16 +72,16 @@ Popup {
             x: rectMain.borderRadius
             y: 1
             width: rectMain.width - 2 * rectMain.borderRadius
-            height: global.getSize(30)
-            color: global.colorWhite
+            height: Global.getSize(30)
+            color: Global.colorWhite
         }
 
         Rectangle {
-            x: rectMain.width - global.getSize(5) - width
-            y: global.getSize(5)
-            width: global.getSize(15)
+            x: rectMain.width - Global.getSize(5) - width
+            y: Global.getSize(5)
+            width: Global.getSize(15)
             height: width
-            color: global.colorWhite
+            color: Global.colorWhite
         }
 
         Cap {
@@ -103,7 +106,7 @@ Popup {
             y: rectMain.borderRadius
             width: 1
             height: rectMain.height - 2 * rectMain.borderRadius
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         Rectangle {
@@ -111,7 +114,7 @@ Popup {
             y: rectMain.borderRadius
             width: 1
             height: rectMain.height - 2 * rectMain.borderRadius
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         Timer {

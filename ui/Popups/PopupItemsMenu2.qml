@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The application menu of the timer screen: the sections of the drop-down menu in a box whose
 // height its owner caps to the window, scrolling when the rows are taller than the cap. Only the
@@ -27,7 +28,7 @@ Popup {
     }
 
     // At least the design width; wider where a row's text needs it.
-    width: Math.max(global.getSize(200), Math.ceil(columnMain.naturalWidth))
+    width: Math.max(Global.getSize(200), Math.ceil(columnMain.naturalWidth))
     height: Math.min(columnMain.height + 2 * rectMain.borderRadius, pop_height)
     padding: 0
 
@@ -61,30 +62,30 @@ Popup {
         id: rectMain
         objectName: "rectMain"
 
-        readonly property real borderRadius: global.getSize(9)
+        readonly property real borderRadius: Global.getSize(9)
 
         Rectangle {
             objectName: "header"
             width: parent.width
             height: 2 * rectMain.borderRadius
             radius: rectMain.borderRadius
-            color: global.colorWhite
+            color: Global.colorWhite
         }
 
         Rectangle {
             x: rectMain.borderRadius
             y: 1
             width: rectMain.width - 2 * rectMain.borderRadius
-            height: global.getSize(30)
-            color: global.colorWhite
+            height: Global.getSize(30)
+            color: Global.colorWhite
         }
 
         Rectangle {
-            x: rectMain.width - global.getSize(5) - width
-            y: global.getSize(5)
-            width: global.getSize(15)
+            x: rectMain.width - Global.getSize(5) - width
+            y: Global.getSize(5)
+            width: Global.getSize(15)
             height: width
-            color: global.colorWhite
+            color: Global.colorWhite
         }
 
         ScrollView {
@@ -124,7 +125,7 @@ Popup {
             y: rectMain.borderRadius
             width: 1
             height: rectMain.height - 2 * rectMain.borderRadius
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         Rectangle {
@@ -132,7 +133,7 @@ Popup {
             y: rectMain.borderRadius
             width: 1
             height: rectMain.height - 2 * rectMain.borderRadius
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
     }
 }

@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The sections of a drop-down menu, top to bottom: the start/stop row of the selected task, the
 // organization switch and the item rows. The menu around them draws the frame and closes itself
@@ -23,7 +26,7 @@ Item {
             if (row)
                 widest = Math.max(widest, row.textWidth)
         }
-        return global.getSize(45) + widest + global.getSize(9)
+        return Global.getSize(45) + widest + Global.getSize(9)
     }
     // Counted as the rows come and go, so that the width is looked at again once they exist.
     property int createdRows: 0
@@ -65,57 +68,57 @@ Item {
         y: above ? above.y + above.height : 0
         width: root.width
         height: shown ? shownHeight : 0
-        color: global.colorWhite
+        color: Global.colorWhite
     }
 
     component SeparatorStrip: Section {
-        shownHeight: global.getSize(9)
+        shownHeight: Global.getSize(9)
 
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             height: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
     }
 
     // Elided only should a row ever be wider than the menu can grow.
     component RowText: Label {
-        x: global.getSize(45)
-        width: parent.width - x - global.getSize(9)
+        x: Global.getSize(45)
+        width: parent.width - x - Global.getSize(9)
         elide: Text.ElideRight
         anchors.verticalCenter: parent.verticalCenter
-        color: global.colorGrey
+        color: Global.colorGrey
         textFormat: Text.PlainText
         font.family: "Corvane Sans"
         font.bold: true
-        font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+        font.pixelSize: Global.getPixelSize(14)
     }
 
     Section {
         id: rectStartStop
         objectName: "rectStartStop"
         shown: root.isShowTimer
-        shownHeight: global.getSize(40)
-        color: maStartStop.containsMouse ? global.colorGreyHovered : global.colorWhite
+        shownHeight: Global.getSize(40)
+        color: maStartStop.containsMouse ? Global.colorGreyHovered : Global.colorWhite
 
         Item {
-            width: global.getSize(45)
+            width: Global.getSize(45)
             height: parent.height
 
             Rectangle {
                 objectName: "circleStartStop"
                 anchors.centerIn: parent
-                width: global.getSize(29)
+                width: Global.getSize(29)
                 height: width
                 radius: width / 2
-                color: root.isActive ? global.colorGreen : global.colorLightGrey
+                color: root.isActive ? Global.colorGreen : Global.colorLightGrey
 
                 Image {
                     objectName: "iconStartStop"
                     anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: root.isActive ? -global.getSize(0.5) : global.getSize(2)
-                    height: global.getSize(root.isActive ? 13 : 15)
+                    anchors.horizontalCenterOffset: root.isActive ? -Global.getSize(0.5) : Global.getSize(2)
+                    height: Global.getSize(root.isActive ? 13 : 15)
                     fillMode: Image.PreserveAspectFit
                     sourceSize.height: height
                     source: root.isActive ? "qrc:/icons/project/pause_task.svg" : "qrc:/icons/project/start_task.svg"
@@ -150,16 +153,16 @@ Item {
         objectName: "rectCaption"
         above: separatorOrganizations
         shown: root.isShowOrg
-        shownHeight: global.getSize(22)
+        shownHeight: Global.getSize(22)
 
         Label {
-            x: global.getSize(19)
-            y: global.getSize(5)
+            x: Global.getSize(19)
+            y: Global.getSize(5)
             text: qsTr("YOUR ORGANIZATIONS")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(10)))
+            font.pixelSize: Global.getPixelSize(10)
         }
     }
 
@@ -173,7 +176,7 @@ Item {
         y: rectCaption.y + rectCaption.height
         width: root.width
         // As tall as its rows: the list never scrolls.
-        height: root.isShowOrg ? count * global.getSize(22) : 0
+        height: root.isShowOrg ? count * Global.getSize(22) : 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: Models.organizationModel
@@ -188,15 +191,15 @@ Item {
 
             objectName: "organizationRow" + index
             width: ListView.view.width
-            height: global.getSize(22)
-            color: maOrganization.containsMouse ? global.colorGreyHovered : global.colorWhite
+            height: Global.getSize(22)
+            color: maOrganization.containsMouse ? Global.colorGreyHovered : Global.colorWhite
 
             Image {
                 objectName: "tick"
                 visible: organizationRow.elId === Models.currentOrganization
-                x: global.getSize(15)
+                x: Global.getSize(15)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(16)
+                width: Global.getSize(16)
                 height: width
                 sourceSize.width: width
                 sourceSize.height: height
@@ -204,23 +207,23 @@ Item {
             }
 
             Label {
-                x: global.getSize(40)
-                width: global.getSize(160)
+                x: Global.getSize(40)
+                width: Global.getSize(160)
                 anchors.verticalCenter: parent.verticalCenter
                 elide: Text.ElideRight
                 text: organizationRow.elName
                 textFormat: Text.PlainText
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.bold: true
-                font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+                font.pixelSize: Global.getPixelSize(14)
             }
 
             MouseArea {
                 id: maOrganization
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: organizationRow.ListView.view.organizationClicked(organizationRow.elId)
+                onClicked: lvOrganizations.organizationClicked(organizationRow.elId)
             }
         }
     }
@@ -236,8 +239,8 @@ Item {
         id: itemItems
         objectName: "itemItems"
 
-        readonly property real itemHeight: global.getSize(24.5)
-        readonly property real separatorHeight: global.getSize(9)
+        readonly property real itemHeight: Global.getSize(24.5)
+        readonly property real separatorHeight: Global.getSize(9)
         // A separator counts only after a row that exists: the members' four-row task menu
         // shares its separator index with the five-row one.
         readonly property bool hasSeparator1: root.separatorIndex1 >= 0 && root.separatorIndex1 < repMenuItems.count
@@ -274,14 +277,14 @@ Item {
                 y: itemItems.rowY(index)
                 width: itemItems.width
                 height: itemItems.itemHeight
-                color: maMenuRow.containsMouse ? global.colorGreyHovered : global.colorWhite
+                color: maMenuRow.containsMouse ? Global.colorGreyHovered : Global.colorWhite
 
                 Image {
                     objectName: "menuRowIcon"
                     anchors.horizontalCenter: parent.left
-                    anchors.horizontalCenterOffset: global.getSize(22.5)
+                    anchors.horizontalCenterOffset: Global.getSize(22.5)
                     anchors.verticalCenter: parent.verticalCenter
-                    height: global.getSize(15)
+                    height: Global.getSize(15)
                     fillMode: Image.PreserveAspectFit
                     sourceSize.height: height
                     source: maMenuRow.containsMouse ? menuRow.elIconHovered : menuRow.elIcon

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // Speech bubble pointing at the clock view's "!" mark: no organization is current.
 Popup {
@@ -8,12 +9,12 @@ Popup {
     // Each opening places the bubble afresh; a resize while it is open leaves it where it is.
     function showEx() {
         x = parent.width - width - 2
-        y = parent.height - height - global.getSize(30)
+        y = parent.height - height - Global.getSize(30)
         open()
     }
 
-    width: global.getSize(186)
-    height: global.getSize(74)
+    width: Global.getSize(186)
+    height: Global.getSize(74)
     padding: 0
 
     background: Item {
@@ -24,11 +25,11 @@ Popup {
             objectName: "rectMainCenter"
 
             anchors.fill: parent
-            anchors.bottomMargin: global.getSize(2)
-            radius: global.getSize(4)
-            color: global.colorLightRed
+            anchors.bottomMargin: Global.getSize(2)
+            radius: Global.getSize(4)
+            color: Global.colorLightRed
             border.width: 1
-            border.color: global.colorRed
+            border.color: Global.colorRed
 
             Label {
                 id: lblMessage
@@ -36,10 +37,10 @@ Popup {
 
                 anchors.centerIn: parent
                 horizontalAlignment: Text.AlignHCenter
-                color: global.colorRed
+                color: Global.colorRed
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(11)))
+                font.pixelSize: Global.getPixelSize(11)
                 text: qsTr("No Organization found.\nGo to Settings\nand select your organization")
             }
 
@@ -48,10 +49,10 @@ Popup {
                 objectName: "imgPreferences"
 
                 anchors.right: parent.right
-                anchors.rightMargin: global.getSize(40)
+                anchors.rightMargin: Global.getSize(40)
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.verticalCenterOffset: global.getSize(1)
-                width: global.getSize(10)
+                anchors.verticalCenterOffset: Global.getSize(1)
+                width: Global.getSize(10)
                 height: width
                 sourceSize.width: Math.max(1, Math.ceil(width))
                 sourceSize.height: Math.max(1, Math.ceil(height))
@@ -63,26 +64,26 @@ Popup {
             id: rectPointer
             objectName: "rectPointer"
 
-            x: itemBackground.width - global.getSize(8) - width
+            x: itemBackground.width - Global.getSize(8) - width
             y: itemBackground.height - height
-            width: global.getSize(14)
+            width: Global.getSize(14)
             height: width
             rotation: 45
             antialiasing: true
-            color: global.colorLightRed
+            color: Global.colorLightRed
             border.width: 1
-            border.color: global.colorRed
+            border.color: Global.colorRed
         }
 
         Rectangle {
             id: rectPointerCover
             objectName: "rectPointerCover"
 
-            x: rectMainCenter.width - global.getSize(6) - width
+            x: rectMainCenter.width - Global.getSize(6) - width
             y: rectMainCenter.height - 1 - height
-            width: global.getSize(20)
-            height: global.getSize(14)
-            color: global.colorLightRed
+            width: Global.getSize(20)
+            height: Global.getSize(14)
+            color: Global.colorLightRed
         }
     }
 }

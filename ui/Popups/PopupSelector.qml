@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Searchable drop-down of the task list's client and project filters. The choice leaves only
 // through currentId and currentName; the name is written first so that a handler of
@@ -30,7 +32,7 @@ Popup {
     contentItem: Rectangle {
         id: rectContent
 
-        color: global.colorWhite
+        color: Global.colorWhite
 
         Item {
             id: searchArea
@@ -43,12 +45,12 @@ Popup {
 
             Rectangle {
                 anchors.fill: parent
-                anchors.leftMargin: global.getSize(10)
-                anchors.rightMargin: global.getSize(10)
-                anchors.topMargin: global.getSize(8)
-                anchors.bottomMargin: global.getSize(8)
-                radius: global.getSize(6)
-                color: global.colorAltWhite
+                anchors.leftMargin: Global.getSize(10)
+                anchors.rightMargin: Global.getSize(10)
+                anchors.topMargin: Global.getSize(8)
+                anchors.bottomMargin: Global.getSize(8)
+                radius: Global.getSize(6)
+                color: Global.colorAltWhite
             }
 
             TextInput {
@@ -56,15 +58,15 @@ Popup {
                 objectName: "tiSearch"
 
                 anchors.fill: parent
-                anchors.leftMargin: global.getSize(12)
-                anchors.rightMargin: global.getSize(12)
+                anchors.leftMargin: Global.getSize(12)
+                anchors.rightMargin: Global.getSize(12)
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
-                color: global.colorGrey
+                color: Global.colorGrey
                 selectByMouse: true
                 font.family: "Corvane Sans"
                 font.bold: true
-                font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+                font.pixelSize: Global.getPixelSize(14)
 
                 onTextChanged: {
                     if (root.isClientDropdown)
@@ -91,22 +93,22 @@ Popup {
             anchors.top: searchArea.bottom
             height: root.itemHeight
             clip: true
-            color: maSelectAll.containsMouse ? global.colorGreyHovered : global.colorWhite
+            color: maSelectAll.containsMouse ? Global.colorGreyHovered : Global.colorWhite
 
             Label {
                 id: lblSelectAll
                 objectName: "lblSelectAll"
 
                 anchors.left: parent.left
-                anchors.leftMargin: global.getSize(12)
+                anchors.leftMargin: Global.getSize(12)
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - anchors.leftMargin
                 elide: Text.ElideRight
                 text: root.isClientDropdown ? qsTr("ALL CLIENTS") : qsTr("ALL PROJECTS")
-                color: root.currentId === 0 ? global.colorGreen : global.colorGrey
+                color: root.currentId === 0 ? Global.colorGreen : Global.colorGrey
                 font.family: "Corvane Sans"
                 font.bold: true
-                font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+                font.pixelSize: Global.getPixelSize(14)
             }
 
             MouseArea {
@@ -142,12 +144,12 @@ Popup {
                 objectName: "row" + index
                 width: ListView.view.width
                 height: root.itemHeight
-                color: maRow.containsMouse ? global.colorGreyHovered : global.colorWhite
+                color: maRow.containsMouse ? Global.colorGreyHovered : Global.colorWhite
 
                 Item {
                     anchors.fill: parent
-                    anchors.leftMargin: global.getSize(15)
-                    anchors.rightMargin: global.getSize(15)
+                    anchors.leftMargin: Global.getSize(15)
+                    anchors.rightMargin: Global.getSize(15)
 
                     Label {
                         objectName: "lblRow"
@@ -158,10 +160,10 @@ Popup {
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
                         text: rowItem.elName
-                        color: rowItem.elId === root.currentId ? global.colorGreen : global.colorGrey
+                        color: rowItem.elId === root.currentId ? Global.colorGreen : Global.colorGrey
                         font.family: "Corvane Sans"
                         font.bold: true
-                        font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+                        font.pixelSize: Global.getPixelSize(14)
                     }
 
                     MouseArea {
@@ -183,7 +185,7 @@ Popup {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             width: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         Rectangle {
@@ -191,7 +193,7 @@ Popup {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             width: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         Rectangle {
@@ -199,7 +201,7 @@ Popup {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
     }
 }

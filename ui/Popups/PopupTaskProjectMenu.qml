@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import org.corvane.Defines 1.0
+import Corvane
 
 // Two-row menu for adding a task or a project; whoever declares it places and opens it. Every
 // visible part belongs to the background, so the fade-in covers the whole menu.
@@ -14,7 +17,7 @@ Popup {
         close()
     }
 
-    width: global.getSize(180)
+    width: Global.getSize(180)
     height: itemItems.height + 2 * itemMain.borderRadius
     padding: 0
 
@@ -40,7 +43,7 @@ Popup {
         id: itemMain
         objectName: "itemMain"
 
-        readonly property real borderRadius: global.getSize(9)
+        readonly property real borderRadius: Global.getSize(9)
 
         opacity: 0.1
 
@@ -53,7 +56,7 @@ Popup {
             anchors.right: parent.right
             height: 2 * itemMain.borderRadius
             radius: height / 2
-            color: global.colorBlue
+            color: Global.colorBlue
 
             MouseArea {
                 anchors.fill: parent
@@ -67,11 +70,11 @@ Popup {
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.rightMargin: root.anchorMargin
-            width: global.getSize(20)
+            width: Global.getSize(20)
             height: width
             rotation: 45
             antialiasing: true
-            color: global.colorBlue
+            color: Global.colorBlue
         }
 
         Rectangle {
@@ -81,18 +84,18 @@ Popup {
             anchors.rightMargin: itemMain.borderRadius
             anchors.top: rectHeader.top
             anchors.topMargin: 1
-            height: global.getSize(30)
-            color: global.colorBlue
+            height: Global.getSize(30)
+            color: Global.colorBlue
         }
 
         Rectangle {
             anchors.top: parent.top
-            anchors.topMargin: global.getSize(5)
+            anchors.topMargin: Global.getSize(5)
             anchors.right: parent.right
-            anchors.rightMargin: global.getSize(5)
-            width: global.getSize(15)
+            anchors.rightMargin: Global.getSize(5)
+            width: Global.getSize(15)
             height: width
-            color: global.colorBlue
+            color: Global.colorBlue
         }
 
         Rectangle {
@@ -104,7 +107,7 @@ Popup {
             anchors.bottom: parent.bottom
             height: 2 * itemMain.borderRadius
             radius: height / 2
-            color: global.colorAltGreen
+            color: Global.colorAltGreen
 
             MouseArea {
                 anchors.fill: parent
@@ -124,7 +127,7 @@ Popup {
                 id: itemItems
                 objectName: "itemItems"
 
-                readonly property real itemHeight: global.getSize(43)
+                readonly property real itemHeight: Global.getSize(43)
 
                 width: parent.width
                 height: itemHeight * repMenuItems.modelCount
@@ -136,9 +139,9 @@ Popup {
 
                     model: [
                         { name: qsTr("Add New Task"), window: Defines.WindowCreateNewTask,
-                          top: global.colorBlue, bottom: global.colorAltBlue },
+                          top: Global.colorBlue, bottom: Global.colorAltBlue },
                         { name: qsTr("Add New Project"), window: Defines.WindowCreateNewProject,
-                          top: global.colorGreen, bottom: global.colorAltGreen }
+                          top: Global.colorGreen, bottom: Global.colorAltGreen }
                     ]
 
                     delegate: Rectangle {
@@ -147,7 +150,7 @@ Popup {
                         required property int index
                         required property var modelData
                         // The first row's content sits a little higher, the second's lower.
-                        readonly property real shift: index === 0 ? -global.getSize(3) : global.getSize(3)
+                        readonly property real shift: index === 0 ? -Global.getSize(3) : Global.getSize(3)
 
                         objectName: "row" + index
                         x: 0
@@ -171,12 +174,12 @@ Popup {
                             anchors.left: parent.left
                             anchors.top: parent.top
                             anchors.bottom: parent.bottom
-                            width: global.getSize(45)
+                            width: Global.getSize(45)
 
                             Image {
                                 anchors.centerIn: parent
                                 anchors.verticalCenterOffset: rowItem.shift
-                                height: global.getSize(15)
+                                height: Global.getSize(15)
                                 width: height
                                 fillMode: Image.PreserveAspectFit
                                 sourceSize.height: Math.max(1, Math.ceil(height))
@@ -189,15 +192,15 @@ Popup {
                             objectName: "lblName"
 
                             anchors.right: parent.right
-                            anchors.rightMargin: global.getSize(13)
+                            anchors.rightMargin: Global.getSize(13)
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.verticalCenterOffset: rowItem.shift
                             text: rowItem.modelData.name
                             textFormat: Text.PlainText
-                            color: global.colorWhite
+                            color: Global.colorWhite
                             font.family: "Corvane Sans"
                             font.styleName: "Regular"
-                            font.pixelSize: Math.max(1, Math.round(global.getSize(15)))
+                            font.pixelSize: Global.getPixelSize(15)
 
                             Rectangle {
                                 anchors.left: parent.left
@@ -205,7 +208,7 @@ Popup {
                                 anchors.top: parent.bottom
                                 anchors.topMargin: 1 - Math.floor(lblName.font.pixelSize / 3)
                                 height: 1
-                                color: global.colorWhite
+                                color: Global.colorWhite
                             }
                         }
 

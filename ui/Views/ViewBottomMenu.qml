@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // The strip under the task list: refresh button, time of the last refresh, the offline mark, the
 // note of the wide format and the version. A stripe sweeps along its bottom while lists load.
@@ -16,10 +16,6 @@ Item {
     signal signalShowMiniFormat()
     signal signalShowWideFormat()
     signal signalToggleShowProjects()
-
-    function fontSize(px) {
-        return Math.max(1, Math.round(global.getSize(px)))
-    }
 
     // One step of the stripe; a sweep that runs past the right end starts again off the left.
     function advanceStripe() {
@@ -43,9 +39,9 @@ Item {
         id: rectLastUpdated
         objectName: "rectLastUpdated"
         anchors.left: parent.left
-        anchors.leftMargin: global.getSize(3)
+        anchors.leftMargin: Global.getSize(3)
         anchors.verticalCenter: parent.verticalCenter
-        width: global.getSize(26)
+        width: Global.getSize(26)
         height: width
         radius: height / 2
 
@@ -53,7 +49,7 @@ Item {
             id: updateIcon
             objectName: "bottomUpdateIcon"
             anchors.centerIn: parent
-            height: global.getSize(12)
+            height: Global.getSize(12)
             fillMode: Image.PreserveAspectFit
             sourceSize.height: height
             source: "qrc:/icons/timer/last_updated.svg"
@@ -107,29 +103,29 @@ Item {
         id: lblLastUpdated
         objectName: "lblLastUpdated"
         anchors.left: parent.left
-        anchors.leftMargin: global.getSize(28)
+        anchors.leftMargin: Global.getSize(28)
         anchors.verticalCenter: parent.verticalCenter
         text: (Base.lastUpdatedDate !== "" ? qsTr("Last Updated on") + " " + Base.lastUpdatedDate : "")
               + (Base.isOffline ? " " + qsTr("(offline)") : "")
         textFormat: Text.PlainText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(12)
+        font.pixelSize: Global.getPixelSize(12)
     }
 
     Label {
         id: lblNote
         objectName: "lblNote"
         anchors.right: parent.right
-        anchors.rightMargin: global.getSize(98)
+        anchors.rightMargin: Global.getSize(98)
         anchors.verticalCenter: parent.verticalCenter
         visible: root.isWideFormat
         text: qsTr("NOTE: Please check task details before starting")
-        color: global.colorRed
+        color: Global.colorRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
 
         Rectangle {
             objectName: "rectNoteUnderline"
@@ -137,7 +133,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             height: 1
-            color: global.colorRed
+            color: Global.colorRed
         }
     }
 
@@ -145,14 +141,14 @@ Item {
         id: lblVersion
         objectName: "lblAppVersion"
         anchors.right: parent.right
-        anchors.rightMargin: global.getSize(5)
+        anchors.rightMargin: Global.getSize(5)
         anchors.verticalCenter: parent.verticalCenter
         text: "v." + Gui.appVersion()
         textFormat: Text.PlainText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(13)
+        font.pixelSize: Global.getPixelSize(13)
     }
 
     Rectangle {
@@ -160,10 +156,10 @@ Item {
         objectName: "rectStripe"
         x: root.xpos
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: global.getSize(4)
+        anchors.bottomMargin: Global.getSize(4)
         width: 1.67 * root.width
-        height: global.getSize(x < 0 ? 4 : 3)
+        height: Global.getSize(x < 0 ? 4 : 3)
         visible: root.updating
-        color: global.colorGreen
+        color: Global.colorGreen
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The sign-in form. It only hands the two texts to Base.userLogin; the outcome comes back as
 // Base.loginErrorString or as the switch to the timer screen. Fixed pixel sizes throughout.
@@ -18,7 +19,7 @@ Rectangle {
         tiPassword.text = ""
     }
 
-    color: global.colorGreen
+    color: Global.colorGreen
 
     Image {
         anchors.top: parent.top
@@ -37,7 +38,7 @@ Rectangle {
         anchors.topMargin: 104
         anchors.horizontalCenter: parent.horizontalCenter
         text: "Time Tracker"
-        color: global.colorWhite
+        color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 16
@@ -49,7 +50,7 @@ Rectangle {
         x: 63
         y: 156
         text: qsTr("Log In") + (root.isStaged ? qsTr(" (staging)") : "")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 25
@@ -59,7 +60,7 @@ Rectangle {
         x: 73
         y: 205
         text: qsTr("EMAIL")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 12
@@ -82,7 +83,7 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             selectByMouse: true
-            color: global.colorWhite
+            color: Global.colorWhite
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.pixelSize: 17
@@ -97,7 +98,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 2
-            color: global.colorWhite
+            color: Global.colorWhite
         }
     }
 
@@ -105,7 +106,7 @@ Rectangle {
         x: 73
         y: 263
         text: qsTr("PASSWORD")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 12
@@ -129,7 +130,7 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             selectByMouse: true
-            color: global.colorWhite
+            color: Global.colorWhite
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.pixelSize: 17
@@ -148,7 +149,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 2
-            color: global.colorWhite
+            color: Global.colorWhite
         }
     }
 
@@ -157,7 +158,7 @@ Rectangle {
         x: 70
         y: 327
         text: qsTr("Register")
-        color: maRegister.containsMouse ? global.colorGrey : global.colorWhite
+        color: maRegister.containsMouse ? Global.colorGrey : Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 14
@@ -179,7 +180,7 @@ Rectangle {
         anchors.rightMargin: 70
         y: 327
         text: qsTr("Forgot Password?")
-        color: maForgotPassword.containsMouse ? global.colorGrey : global.colorWhite
+        color: maForgotPassword.containsMouse ? Global.colorGrey : Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 14
@@ -200,12 +201,12 @@ Rectangle {
         objectName: "lblLoginError"
         x: 60
         y: 350
-        width: global.getSize(300)
+        width: Global.getSize(300)
         text: Base.loginErrorString
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
-        color: global.colorRed
+        color: Global.colorRed
         font.pixelSize: 14
     }
 
@@ -218,22 +219,22 @@ Rectangle {
         height: 70
         radius: 35
         border.width: 2
-        border.color: global.colorAltGrey
+        border.color: Global.colorAltGrey
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: maClick.containsMouse ? global.colorAltGrey : global.colorGrey
+                color: maClick.containsMouse ? Global.colorAltGrey : Global.colorGrey
             }
             GradientStop {
                 position: 1.0
-                color: maClick.containsMouse ? global.colorGrey : global.colorAltGrey
+                color: maClick.containsMouse ? Global.colorGrey : Global.colorAltGrey
             }
         }
 
         Label {
             anchors.centerIn: parent
             text: qsTr("Login")
-            color: global.colorWhite
+            color: Global.colorWhite
             font.pixelSize: 19
             font.bold: true
         }
@@ -255,7 +256,7 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: root.isStaged
         text: qsTr("Cancel login to staging server")
-        color: maCancelButton.containsMouse ? global.colorGrey : global.colorWhite
+        color: maCancelButton.containsMouse ? Global.colorGrey : Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 14

@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import org.corvane.Defines 1.0
-import "../Components"
-import "../Popups"
+import Corvane
 
 // The task list of the timer screen: client and project filters, search, refresh and sort header
 // over one row per task of Models.taskModel, each with its start/pause control and row menu.
@@ -15,17 +16,13 @@ Item {
     property int bottomMenuHeight: 0
     readonly property int visibleItems: 10
     // The list header and one pixel: the main window never lets the list shrink below it.
-    readonly property int minimumHeight: Math.trunc(global.getSize((isWideFormat ? 91 : 191) + 19)) + 1
+    readonly property int minimumHeight: Math.trunc(Global.getSize((isWideFormat ? 91 : 191) + 19)) + 1
 
     signal signalShowTaskDetails()
 
     function closeMenu() {
         if (popupTaskMenu.opened)
             popupTaskMenu.close()
-    }
-
-    function fontSize(px) {
-        return Math.max(1, Math.round(global.getSize(px)))
     }
 
     // The row menu acts on the task of the row that opened it, even when a new task list
@@ -57,7 +54,7 @@ Item {
         objectName: "lvTasks"
 
         readonly property int modelCount: count
-        readonly property real rowHeight: global.getSize(500) / root.visibleItems
+        readonly property real rowHeight: Global.getSize(500) / root.visibleItems
         property int menuTaskId: 0
 
         // Opens the row menu beside the row's button, or lifted and to the left where it would
@@ -66,11 +63,11 @@ Item {
             Base.selectTask(taskId)
             menuTaskId = taskId
             let menuX = width - popupTaskMenu.width - 2
-            let menuY = rowIndex * rowHeight - contentY + global.getSize(45)
+            let menuY = rowIndex * rowHeight - contentY + Global.getSize(45)
             popupTaskMenu.isAnchorVisible = true
             const lowest = height + root.bottomMenuHeight - popupTaskMenu.height - 2
             if (lowest < menuY) {
-                menuX -= global.getSize(62)
+                menuX -= Global.getSize(62)
                 menuY = lowest
                 popupTaskMenu.isAnchorVisible = false
             }
@@ -83,7 +80,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(110)
+        anchors.topMargin: Global.getSize(110)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         enabled: !popupTaskMenu.opened
@@ -95,20 +92,20 @@ Item {
         ScrollBar.vertical: ScrollBar {
             id: scr_bar
             objectName: "scr_bar"
-            width: global.getSize(19)
+            width: Global.getSize(19)
             policy: ScrollBar.AlwaysOn
             background: Rectangle {
-                color: global.colorAltWhite
+                color: Global.colorAltWhite
             }
             contentItem: Item {
-                implicitWidth: global.getSize(19)
+                implicitWidth: Global.getSize(19)
 
                 Rectangle {
                     anchors.fill: parent
                     anchors.leftMargin: parent.width * 0.15
                     anchors.rightMargin: parent.width * 0.15
                     radius: width / 2
-                    color: global.colorGrey
+                    color: Global.colorGrey
                 }
             }
         }
@@ -133,10 +130,10 @@ Item {
 
             objectName: "rectTaskRow_" + elId
             width: ListView.view.width
-            height: ListView.view.rowHeight
-            color: isHovered ? global.colorGreyHovered
-                             : (isSelected ? global.colorAltWhite
-                                           : (elTaskStatus === "Completed" ? "#e0faf2" : global.colorWhite))
+            height: lvTasks.rowHeight
+            color: isHovered ? Global.colorGreyHovered
+                             : (isSelected ? Global.colorAltWhite
+                                           : (elTaskStatus === "Completed" ? "#e0faf2" : Global.colorWhite))
 
             MouseArea {
                 id: maRow
@@ -149,19 +146,19 @@ Item {
             Rectangle {
                 id: rec_icon_st
                 objectName: "rec_icon_st"
-                x: global.getSize(20)
+                x: Global.getSize(20)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(29)
+                width: Global.getSize(29)
                 height: width
                 radius: width / 2
-                color: rectTaskRow.isRunning ? global.colorGreen : global.colorLightGrey
+                color: rectTaskRow.isRunning ? Global.colorGreen : Global.colorLightGrey
 
                 Image {
                     id: imgStartPause
                     objectName: "imgStartPause"
                     anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: global.getSize(rectTaskRow.isRunning ? -0.5 : 2)
-                    height: global.getSize(rectTaskRow.isRunning ? 13 : 15)
+                    anchors.horizontalCenterOffset: Global.getSize(rectTaskRow.isRunning ? -0.5 : 2)
+                    height: Global.getSize(rectTaskRow.isRunning ? 13 : 15)
                     fillMode: Image.PreserveAspectFit
                     sourceSize.height: height
                     source: rectTaskRow.isRunning ? "qrc:/icons/project/pause_task.svg"
@@ -183,9 +180,9 @@ Item {
                 id: itm_tsk_name
                 objectName: "itm_tsk_name"
                 anchors.left: rec_icon_st.right
-                anchors.leftMargin: global.getSize(12)
+                anchors.leftMargin: Global.getSize(12)
                 anchors.right: itm_status.left
-                anchors.rightMargin: global.getSize(12)
+                anchors.rightMargin: Global.getSize(12)
                 height: parent.height
 
                 Label {
@@ -197,10 +194,10 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
-                    font.pixelSize: root.fontSize(14)
+                    font.pixelSize: Global.getPixelSize(14)
                 }
             }
 
@@ -210,9 +207,9 @@ Item {
                 id: itm_status
                 objectName: "itm_status"
                 anchors.right: itm_pri.left
-                anchors.rightMargin: global.getSize(15)
+                anchors.rightMargin: Global.getSize(15)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(125)
+                width: Global.getSize(125)
                 height: lblStatus.height
 
                 Label {
@@ -222,16 +219,16 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: rectTaskRow.elStatus
                     textFormat: Text.PlainText
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Regular"
-                    font.pixelSize: root.fontSize(14)
+                    font.pixelSize: Global.getPixelSize(14)
 
                     MouseArea {
                         id: maTaskStatus
                         objectName: "maTaskStatus"
                         x: 0
-                        width: global.getSize(125)
+                        width: Global.getSize(125)
                         height: parent.height
                         hoverEnabled: true
                         onClicked: Gui.showWindow(Defines.WindowUpdateTaskStatus, rectTaskRow.elId)
@@ -241,9 +238,9 @@ Item {
                 Image {
                     objectName: "img_edit_status"
                     anchors.left: lblStatus.right
-                    anchors.leftMargin: global.getSize(5)
+                    anchors.leftMargin: Global.getSize(5)
                     anchors.verticalCenter: lblStatus.verticalCenter
-                    width: global.getSize(12)
+                    width: Global.getSize(12)
                     height: width
                     sourceSize.width: width
                     sourceSize.height: height
@@ -261,9 +258,9 @@ Item {
                 id: itm_pri
                 objectName: "itm_pri"
                 anchors.right: lbl_duedate.left
-                anchors.rightMargin: global.getSize(15)
+                anchors.rightMargin: Global.getSize(15)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(90)
+                width: Global.getSize(90)
                 height: priorityLevel.height
 
                 ComponentPriorityLevel {
@@ -271,14 +268,14 @@ Item {
                     objectName: "priorityLevel"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    width: global.getSize(70)
+                    width: Global.getSize(70)
                     currentLevel: Models.normalizePriority(rectTaskRow.elPriority)
 
                     MouseArea {
                         id: maTaskPriority
                         objectName: "maTaskPriority"
                         x: 0
-                        width: global.getSize(90)
+                        width: Global.getSize(90)
                         height: parent.height
                         hoverEnabled: true
                         onClicked: Gui.showWindow(Defines.WindowEditTask, rectTaskRow.elId)
@@ -287,9 +284,9 @@ Item {
 
                 Image {
                     objectName: "img_prior"
-                    x: global.getSize(75)
+                    x: Global.getSize(75)
                     anchors.verticalCenter: priorityLevel.verticalCenter
-                    width: global.getSize(12)
+                    width: Global.getSize(12)
                     height: width
                     sourceSize.width: width
                     sourceSize.height: height
@@ -323,29 +320,29 @@ Item {
                 id: lbl_duedate
                 objectName: "lbl_duedate"
                 anchors.right: rec_menu.left
-                anchors.rightMargin: global.getSize(25)
+                anchors.rightMargin: Global.getSize(25)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(70)
+                width: Global.getSize(70)
                 text: rectTaskRow.elDueDate
                 textFormat: Text.PlainText
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: root.fontSize(14)
+                font.pixelSize: Global.getPixelSize(14)
             }
 
             Rectangle {
                 id: rec_menu
                 objectName: "rec_menu"
                 anchors.right: parent.right
-                anchors.rightMargin: global.getSize(22)
+                anchors.rightMargin: Global.getSize(22)
                 anchors.verticalCenter: parent.verticalCenter
-                width: global.getSize(26)
+                width: Global.getSize(26)
                 height: width
                 radius: width / 2
                 visible: rectTaskRow.isSelected || rectTaskRow.isHovered
                 border.width: 1
-                border.color: mareaMenu.pressed ? global.colorGreen : global.colorAltWhite
+                border.color: mareaMenu.pressed ? Global.colorGreen : Global.colorAltWhite
 
                 Repeater {
                     model: [-5, 0, 5]
@@ -353,12 +350,12 @@ Item {
                     delegate: Rectangle {
                         required property int modelData
 
-                        x: (rec_menu.width - width) / 2 + global.getSize(modelData)
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: global.getSize(3)
+                        x: (rec_menu.width - width) / 2 + Global.getSize(modelData)
+                        y: (rec_menu.height - height) / 2
+                        width: Global.getSize(3)
                         height: width
                         radius: width / 2
-                        color: mareaMenu.pressed ? global.colorGreen : global.colorGrey
+                        color: mareaMenu.pressed ? Global.colorGreen : Global.colorGrey
                     }
                 }
 
@@ -366,7 +363,7 @@ Item {
                     id: mareaMenu
                     objectName: "mareaMenu"
                     anchors.fill: parent
-                    onClicked: rectTaskRow.ListView.view.openTaskMenu(rectTaskRow.index, rectTaskRow.elId)
+                    onClicked: lvTasks.openTaskMenu(rectTaskRow.index, rectTaskRow.elId)
                 }
             }
         }
@@ -376,7 +373,7 @@ Item {
             z: 2
             width: parent.width
             height: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         ComponentBottomBorder {
@@ -390,7 +387,7 @@ Item {
             model: (Base.mRole === "owner" || Base.mRole === "manager") ? list_full : list_
             separatorIndex1: 4
             isHideOrg: true
-            anchorMargin: global.getSize(31)
+            anchorMargin: Global.getSize(31)
             onSignalItemClicked: itemIndex => root.runMenuAction(itemIndex, lvTasks.menuTaskId)
         }
     }
@@ -465,19 +462,19 @@ Item {
                 y: (index + 1) * itemEmptyList.height / root.visibleItems
                 width: itemEmptyList.width
                 height: 1
-                color: global.colorLightGrey
+                color: Global.colorLightGrey
             }
         }
 
         Rectangle {
             anchors.centerIn: parent
-            width: global.getSize(149)
-            height: global.getSize(220)
+            width: Global.getSize(149)
+            height: Global.getSize(220)
 
             Image {
                 anchors.centerIn: parent
-                anchors.verticalCenterOffset: -global.getSize(12)
-                width: global.getSize(70)
+                anchors.verticalCenterOffset: -Global.getSize(12)
+                width: Global.getSize(70)
                 height: width
                 sourceSize.width: width
                 sourceSize.height: height
@@ -488,238 +485,46 @@ Item {
                 objectName: "lblEmptyList"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
-                anchors.bottomMargin: global.getSize(45)
+                anchors.bottomMargin: Global.getSize(45)
                 text: qsTr("Your project list is empty")
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: root.fontSize(11)
+                font.pixelSize: Global.getPixelSize(11)
             }
         }
     }
 
     // Client and project filters.
-    Item {
-        id: itemSelectClient
-        objectName: "itemSelectClient"
-        x: global.getSize(18)
-        y: global.getSize(20)
-        width: global.getSize(246)
-        height: global.getSize(40)
-        enabled: !popupSelectClient.opened
-
-        Label {
-            objectName: "lblSelectClient"
-            x: global.getSize(15)
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - global.getSize(40)
-            text: popupSelectClient.currentName
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: global.colorGrey
-            font.family: "Corvane Sans"
-            font.styleName: "Bold"
-            font.pixelSize: root.fontSize(14)
-        }
-
-        ComponentArrow {
-            id: arrowClient
-            objectName: "arrowClient"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            width: height
-            thinkness: global.getSize(3)
-            length: global.getSize(10)
-            isRounded: false
-            colorFill: (maAllClients.containsMouse || popupSelectClient.opened) && !timerArrowClientClose.running
-                       ? global.colorGreen : global.colorGrey
-        }
-
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Math.floor(global.getSize(3))
-            color: (maAllClients.containsMouse || popupSelectClient.opened) ? global.colorGreen : global.colorGrey
-        }
-
-        Timer {
-            id: timerArrowClient
-
-            property int angle: 0
-
-            interval: 60
-            repeat: true
-            onTriggered: {
-                angle = angle + 30
-                if (angle >= 180)
-                    stop()
-                arrowClient.rotation = angle
-            }
-        }
-
-        Timer {
-            id: timerArrowClientClose
-
-            property int angle: 180
-
-            interval: 60
-            repeat: true
-            onTriggered: {
-                angle = angle - 30
-                if (angle <= 0)
-                    stop()
-                arrowClient.rotation = angle
-            }
-        }
-
-        MouseArea {
-            id: maAllClients
-            objectName: "maAllClients"
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: {
-                arrowClient.rotation = 0
-                timerArrowClient.angle = 0
-                timerArrowClient.start()
-                popupSelectClient.open()
-            }
-        }
-    }
-
-    PopupSelector {
-        id: popupSelectClient
-        objectName: "popupSelectClient"
-        x: itemSelectClient.x
-        y: itemSelectClient.y + itemSelectClient.height
-        width: itemSelectClient.width
+    ComponentFilterDropDown {
+        id: clientFilter
+        kind: "Client"
+        allText: qsTr("ALL CLIENTS")
+        x: Global.getSize(18)
+        y: Global.getSize(20)
+        width: Global.getSize(246)
+        height: Global.getSize(40)
         itemHeight: lvTasks.height / root.visibleItems
         model: Models.filterTasksByClientsModel
-        currentName: qsTr("ALL CLIENTS")
-        defaultName: qsTr("ALL CLIENTS")
         isClientDropdown: true
-        onCurrentIdChanged: {
-            Models.filterTasksByClient(currentId)
-            Models.filterProjectsByClient(currentId)
-        }
-        onOpenedChanged: {
-            if (opened)
-                return
-            arrowClient.rotation = 180
-            timerArrowClientClose.angle = 180
-            timerArrowClientClose.start()
+        onChosen: entryId => {
+            Models.filterTasksByClient(entryId)
+            Models.filterProjectsByClient(entryId)
         }
     }
 
-    Item {
-        id: itemSelectProject
-        objectName: "itemSelectProject"
-        x: global.getSize(276)
-        y: global.getSize(20)
-        width: global.getSize(246)
-        height: global.getSize(40)
-        enabled: !popupSelectProject.opened
-
-        Label {
-            objectName: "lblSelectProject"
-            x: global.getSize(15)
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - global.getSize(40)
-            text: popupSelectProject.currentName
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: global.colorGrey
-            font.family: "Corvane Sans"
-            font.styleName: "Bold"
-            font.pixelSize: root.fontSize(14)
-        }
-
-        ComponentArrow {
-            id: arrowProject
-            objectName: "arrowProject"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            width: height
-            thinkness: global.getSize(3)
-            length: global.getSize(10)
-            isRounded: false
-            colorFill: (maAllProjects.containsMouse || popupSelectProject.opened) && !timerArrowProjectClose.running
-                       ? global.colorGreen : global.colorGrey
-        }
-
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Math.floor(global.getSize(3))
-            color: (maAllProjects.containsMouse || popupSelectProject.opened) ? global.colorGreen : global.colorGrey
-        }
-
-        Timer {
-            id: timerArrowProject
-
-            property int angle: 0
-
-            interval: 60
-            repeat: true
-            onTriggered: {
-                angle = angle + 30
-                if (angle >= 180)
-                    stop()
-                arrowProject.rotation = angle
-            }
-        }
-
-        Timer {
-            id: timerArrowProjectClose
-
-            property int angle: 180
-
-            interval: 60
-            repeat: true
-            onTriggered: {
-                angle = angle - 30
-                if (angle <= 0)
-                    stop()
-                arrowProject.rotation = angle
-            }
-        }
-
-        MouseArea {
-            id: maAllProjects
-            objectName: "maAllProjects"
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: {
-                arrowProject.rotation = 0
-                timerArrowProject.angle = 0
-                timerArrowProject.start()
-                popupSelectProject.open()
-            }
-        }
-    }
-
-    PopupSelector {
-        id: popupSelectProject
-        objectName: "popupSelectProject"
-        x: itemSelectProject.x
-        y: itemSelectProject.y + itemSelectProject.height
-        width: itemSelectProject.width
+    ComponentFilterDropDown {
+        id: projectFilter
+        kind: "Project"
+        allText: qsTr("ALL PROJECTS")
+        x: Global.getSize(276)
+        y: Global.getSize(20)
+        width: Global.getSize(246)
+        height: Global.getSize(40)
         itemHeight: lvTasks.height / root.visibleItems
         model: Models.filterTasksByProjectsModel
-        currentName: qsTr("ALL PROJECTS")
-        defaultName: qsTr("ALL PROJECTS")
         isClientDropdown: false
-        onCurrentIdChanged: Models.filterTasksByProject(currentId)
-        onOpenedChanged: {
-            if (opened)
-                return
-            arrowProject.rotation = 180
-            timerArrowProjectClose.angle = 180
-            timerArrowProjectClose.start()
-        }
+        onChosen: entryId => Models.filterTasksByProject(entryId)
     }
 
     // A new organization starts from all clients, all projects and no keyword.
@@ -727,14 +532,8 @@ Item {
         target: Models
 
         function onCurrentOrganizationChanged() {
-            popupSelectClient.currentId = 0
-            popupSelectClient.currentName = qsTr("ALL CLIENTS")
-            popupSelectClient.defaultName = qsTr("ALL CLIENTS")
-            popupSelectClient.searchText = ""
-            popupSelectProject.currentId = 0
-            popupSelectProject.currentName = qsTr("ALL PROJECTS")
-            popupSelectProject.defaultName = qsTr("ALL PROJECTS")
-            popupSelectProject.searchText = ""
+            clientFilter.reset()
+            projectFilter.reset()
             tiSearchTask.text = ""
         }
     }
@@ -743,18 +542,18 @@ Item {
     Rectangle {
         id: rectSearch
         objectName: "rectSearch"
-        x: global.getSize(532)
-        y: global.getSize(20)
-        width: global.getSize(210)
-        height: global.getSize(40)
+        x: Global.getSize(532)
+        y: Global.getSize(20)
+        width: Global.getSize(210)
+        height: Global.getSize(40)
         radius: height / 2
         border.width: 1
-        border.color: maSearchHover.containsMouse ? global.colorGreen : "#222222"
+        border.color: maSearchHover.containsMouse ? Global.colorGreen : "#222222"
 
         Image {
-            x: global.getSize(11)
+            x: Global.getSize(11)
             anchors.verticalCenter: parent.verticalCenter
-            height: global.getSize(14.1)
+            height: Global.getSize(14.1)
             fillMode: Image.PreserveAspectFit
             sourceSize.height: height
             source: "qrc:/icons/project/search.svg"
@@ -762,14 +561,14 @@ Item {
 
         Label {
             objectName: "lblSearchPlaceholder"
-            x: global.getSize(48)
+            x: Global.getSize(48)
             anchors.verticalCenter: parent.verticalCenter
             visible: tiSearchTask.text === ""
             text: qsTr("Search")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         MouseArea {
@@ -783,15 +582,15 @@ Item {
             id: tiSearchTask
             objectName: "tiSearchTask"
             anchors.fill: parent
-            anchors.leftMargin: global.getSize(48)
-            anchors.rightMargin: global.getSize(14)
+            anchors.leftMargin: Global.getSize(48)
+            anchors.rightMargin: Global.getSize(14)
             verticalAlignment: TextInput.AlignVCenter
             clip: true
             selectByMouse: true
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
             onTextChanged: Models.filterTasksByKeyword(text)
             // Once left, the field does not take the keyboard back when the window returns.
             onActiveFocusChanged: {
@@ -809,20 +608,20 @@ Item {
         id: rectUpdate
         objectName: "rectUpdate"
         anchors.right: parent.right
-        anchors.rightMargin: global.getSize(15)
-        y: global.getSize(30)
-        width: global.getSize(26)
+        anchors.rightMargin: Global.getSize(15)
+        y: Global.getSize(30)
+        width: Global.getSize(26)
         height: width
         radius: height / 2
         visible: root.isWideFormat
-        color: maUpdate.pressed ? "#d6d6d6" : global.colorAltWhite
+        color: maUpdate.pressed ? "#d6d6d6" : Global.colorAltWhite
 
         Image {
             id: updateIcon
             objectName: "listUpdateIcon"
-            x: global.getSize(6)
+            x: Global.getSize(6)
             anchors.verticalCenter: parent.verticalCenter
-            height: global.getSize(12)
+            height: Global.getSize(12)
             fillMode: Image.PreserveAspectFit
             sourceSize.height: height
             source: "qrc:/icons/timer/last_updated.svg"
@@ -856,13 +655,13 @@ Item {
     // Sort header.
     Label {
         objectName: "lblTaskList"
-        x: global.getSize(20)
-        y: global.getSize(91)
+        x: Global.getSize(20)
+        y: Global.getSize(91)
         text: qsTr("TASK LIST")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
 
         MouseArea {
             objectName: "mareaSortTaskList"
@@ -874,30 +673,30 @@ Item {
     component SortIcon: Image {
         property bool highlighted: false
 
-        y: global.getSize(91)
-        width: global.getSize(12)
-        height: global.getSize(16)
+        y: Global.getSize(91)
+        width: Global.getSize(12)
+        height: Global.getSize(16)
         sourceSize.width: width
         sourceSize.height: height
         source: highlighted ? "qrc:/icons/project/sorts_hovered.png" : "qrc:/icons/project/sorts.png"
     }
 
     component SortCaption: Label {
-        y: global.getSize(91)
-        height: global.getSize(16)
+        y: Global.getSize(91)
+        height: Global.getSize(16)
         verticalAlignment: Text.AlignTop
         visible: root.isWideFormat
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
     }
 
     SortIcon {
         id: imgStatus
         objectName: "imgStatus"
         anchors.right: lbl_status_.left
-        anchors.rightMargin: global.getSize(5)
+        anchors.rightMargin: Global.getSize(5)
         highlighted: mareaSortStatusIcon.containsMouse || mareaSortStatus.containsMouse
 
         MouseArea {
@@ -913,7 +712,7 @@ Item {
         id: lbl_status_
         objectName: "lbl_status_"
         anchors.right: imgPriority.left
-        anchors.rightMargin: global.getSize(95)
+        anchors.rightMargin: Global.getSize(95)
         text: qsTr("STATUS")
 
         MouseArea {
@@ -929,7 +728,7 @@ Item {
         id: imgPriority
         objectName: "imgPriority"
         anchors.right: lbl_prior.left
-        anchors.rightMargin: global.getSize(5)
+        anchors.rightMargin: Global.getSize(5)
         highlighted: mareaSortPriorityIcon.containsMouse || mareaSortPriority.containsMouse
 
         MouseArea {
@@ -945,7 +744,7 @@ Item {
         id: lbl_prior
         objectName: "lbl_prior"
         anchors.right: imgDueDate.left
-        anchors.rightMargin: global.getSize(40)
+        anchors.rightMargin: Global.getSize(40)
         text: qsTr("PRIORITY")
 
         MouseArea {
@@ -961,7 +760,7 @@ Item {
         id: imgDueDate
         objectName: "imgDueDate"
         anchors.right: lbl_due_date.left
-        anchors.rightMargin: global.getSize(5)
+        anchors.rightMargin: Global.getSize(5)
         highlighted: mareaSortDueDateIcon.containsMouse || mareaSortDueDate.containsMouse
 
         MouseArea {
@@ -977,7 +776,7 @@ Item {
         id: lbl_due_date
         objectName: "lbl_due_date"
         anchors.right: lvTasks.right
-        anchors.rightMargin: global.getSize(70)
+        anchors.rightMargin: Global.getSize(70)
         text: qsTr("DUE DATE")
 
         MouseArea {

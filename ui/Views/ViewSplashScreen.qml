@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The first screen of every start: icon, title, version. The main window's launch timer ends it.
 Rectangle {
     id: root
 
-    color: global.colorGreen
+    color: Global.colorGreen
 
     Rectangle {
         id: rectLogoFrame
@@ -35,10 +36,10 @@ Rectangle {
         anchors.topMargin: 217
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Time Tracker")
-        color: global.colorWhite
+        color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(40)))
+        font.pixelSize: Global.getPixelSize(40)
     }
 
     Label {
@@ -49,10 +50,10 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Version:") + " " + Gui.appVersion()
         textFormat: Text.PlainText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+        font.pixelSize: Global.getPixelSize(14)
     }
 
     Rectangle {

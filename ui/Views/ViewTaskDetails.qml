@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import org.corvane.Defines 1.0
-import "../Components"
+import Corvane
 
 // The pane of the selected task: its actions, fields and description. Everything follows
 // Base.selectedTaskId; Base notifies it again after every new task list, so the lookups renew.
@@ -12,10 +12,6 @@ Rectangle {
 
     property bool isWideFormat: false
     readonly property bool isManager: Base.mRole === "owner" || Base.mRole === "manager"
-
-    function fontSize(px) {
-        return Math.max(1, Math.round(global.getSize(px)))
-    }
 
     // The review step that the status button offers. The service has spelt status 1 both ways.
     function stepLabel(status) {
@@ -34,22 +30,22 @@ Rectangle {
         property string iconHoverSource: ""
         property string tipText: ""
         property string areaName: ""
-        property color hoverColor: global.colorGreen
+        property color hoverColor: Global.colorGreen
         property real iconSize: 14
         property bool iconCentred: true
         readonly property bool hovered: maAction.containsMouse
 
         signal clicked()
 
-        height: global.getSize(30)
+        height: Global.getSize(30)
         radius: height / 2
         border.width: 1
-        border.color: hovered ? hoverColor : global.colorAltLightGrey
+        border.color: hovered ? hoverColor : Global.colorAltLightGrey
 
         Image {
-            x: actionButton.iconCentred ? (actionButton.width - width) / 2 : global.getSize(6)
+            x: actionButton.iconCentred ? (actionButton.width - width) / 2 : Global.getSize(6)
             anchors.verticalCenter: parent.verticalCenter
-            width: global.getSize(actionButton.iconSize)
+            width: Global.getSize(actionButton.iconSize)
             height: width
             sourceSize.width: width
             sourceSize.height: height
@@ -81,17 +77,17 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            height: global.getSize(300)
-            color: global.colorAltWhite
+            height: Global.getSize(300)
+            color: Global.colorAltWhite
         }
 
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.topMargin: global.getSize(74)
+            anchors.topMargin: Global.getSize(74)
             height: 1
-            color: global.colorLightGrey
+            color: Global.colorLightGrey
         }
 
         Row {
@@ -99,10 +95,10 @@ Rectangle {
             objectName: "rowActions"
             anchors.left: parent.left
             anchors.top: parent.top
-            anchors.topMargin: global.getSize(30)
+            anchors.topMargin: Global.getSize(30)
             width: parent.width
-            leftPadding: global.getSize(25)
-            spacing: global.getSize(9)
+            leftPadding: Global.getSize(25)
+            spacing: Global.getSize(9)
 
             ActionButton {
                 id: btnComplete
@@ -112,7 +108,7 @@ Rectangle {
                 readonly property string stepText: root.stepLabel(taskStatus)
 
                 visible: taskStatus !== "Todo" && taskStatus !== "Rejected" && taskStatus !== "On Hold"
-                width: global.getSize(145)
+                width: Global.getSize(145)
                 areaName: "maBtnComplete"
                 iconCentred: false
                 iconSize: 16
@@ -130,19 +126,19 @@ Rectangle {
                     id: btnComplete_text
                     objectName: "btnComplete_text"
                     anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: global.getSize(8)
+                    anchors.horizontalCenterOffset: Global.getSize(8)
                     text: btnComplete.stepText
-                    color: btnComplete.hovered ? global.colorGreen : global.colorGrey
+                    color: btnComplete.hovered ? Global.colorGreen : Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Bold"
-                    font.pixelSize: root.fontSize(13)
+                    font.pixelSize: Global.getPixelSize(13)
                 }
             }
 
             ActionButton {
                 id: btnEdit
                 objectName: "btnEdit"
-                width: global.getSize(60)
+                width: Global.getSize(60)
                 areaName: "maBtnEdit"
                 iconCentred: false
                 iconSource: "qrc:/icons/project/edit_task_status.svg"
@@ -152,13 +148,13 @@ Rectangle {
 
                 Label {
                     anchors.left: parent.left
-                    anchors.leftMargin: global.getSize(25)
+                    anchors.leftMargin: Global.getSize(25)
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Edit")
-                    color: btnEdit.hovered ? global.colorGreen : global.colorGrey
+                    color: btnEdit.hovered ? Global.colorGreen : Global.colorGrey
                     font.family: "Corvane Sans"
                     font.styleName: "Bold"
-                    font.pixelSize: root.fontSize(13)
+                    font.pixelSize: Global.getPixelSize(13)
                 }
             }
 
@@ -197,7 +193,7 @@ Rectangle {
                 visible: root.isManager
                 width: height
                 areaName: "maDeleteTask"
-                hoverColor: global.colorRed
+                hoverColor: Global.colorRed
                 iconSource: "qrc:/icons/project/delete_task_side.svg"
                 iconHoverSource: "qrc:/icons/project/delete_task_side_hover.svg"
                 tipText: qsTr("Delete Task")
@@ -209,12 +205,12 @@ Rectangle {
             id: scrollName
             objectName: "scrollName"
             anchors.left: parent.left
-            anchors.leftMargin: global.getSize(42)
+            anchors.leftMargin: Global.getSize(42)
             anchors.right: parent.right
-            anchors.rightMargin: global.getSize(20)
+            anchors.rightMargin: Global.getSize(20)
             anchors.top: parent.top
-            anchors.topMargin: global.getSize(100)
-            height: global.getSize(53)
+            anchors.topMargin: Global.getSize(100)
+            height: Global.getSize(53)
             clip: true
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
@@ -226,125 +222,125 @@ Rectangle {
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 readOnly: true
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Bold"
-                font.pixelSize: root.fontSize(20)
+                font.pixelSize: Global.getPixelSize(20)
                 background: Rectangle {
-                    color: global.colorAltWhite
+                    color: Global.colorAltWhite
                 }
             }
         }
 
         Label {
-            x: global.getSize(42)
+            x: Global.getSize(42)
             anchors.top: scrollName.bottom
-            anchors.topMargin: global.getSize(13)
+            anchors.topMargin: Global.getSize(13)
             text: qsTr("STATUS")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         Label {
             objectName: "lblDetailsStatus"
-            x: global.getSize(42)
+            x: Global.getSize(42)
             anchors.top: scrollName.bottom
-            anchors.topMargin: global.getSize(32)
+            anchors.topMargin: Global.getSize(32)
             text: Models.taskIdToStatus(Base.selectedTaskId)
             textFormat: Text.PlainText
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Bold"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         Label {
-            x: global.getSize(185)
+            x: Global.getSize(185)
             anchors.top: scrollName.bottom
-            anchors.topMargin: global.getSize(13)
+            anchors.topMargin: Global.getSize(13)
             text: qsTr("PRIORITY")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         ComponentPriorityLevel {
             objectName: "detailsPriorityLevel"
-            x: global.getSize(183)
+            x: Global.getSize(183)
             anchors.top: scrollName.bottom
-            anchors.topMargin: global.getSize(30)
+            anchors.topMargin: Global.getSize(30)
             currentLevel: Models.taskIdToPriority(Base.selectedTaskId)
         }
 
         Label {
-            x: global.getSize(42)
+            x: Global.getSize(42)
             anchors.top: scrollName.bottom
-            anchors.topMargin: global.getSize(65)
+            anchors.topMargin: Global.getSize(65)
             text: qsTr("DUE DATE")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         Label {
             objectName: "lblDetailsDueDate"
-            x: global.getSize(42)
+            x: Global.getSize(42)
             anchors.top: scrollName.bottom
-            anchors.topMargin: global.getSize(84)
+            anchors.topMargin: Global.getSize(84)
             text: Models.taskIdToDueDate(Base.selectedTaskId)
             textFormat: Text.PlainText
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         Label {
-            x: global.getSize(185)
+            x: Global.getSize(185)
             anchors.top: scrollName.bottom
-            anchors.topMargin: global.getSize(65)
+            anchors.topMargin: Global.getSize(65)
             text: qsTr("LAST UPDATED")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         Label {
             objectName: "lblDetailsLastUpdated"
-            x: global.getSize(185)
+            x: Global.getSize(185)
             anchors.top: scrollName.bottom
-            anchors.topMargin: global.getSize(84)
+            anchors.topMargin: Global.getSize(84)
             text: Models.taskIdToLastUpdatedDate(Base.selectedTaskId)
             textFormat: Text.PlainText
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(14)
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         Label {
-            x: global.getSize(42)
-            y: global.getSize(318)
+            x: Global.getSize(42)
+            y: Global.getSize(318)
             text: qsTr("TASK DESCRIPTION")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: root.fontSize(11)
+            font.pixelSize: Global.getPixelSize(11)
         }
 
         ScrollView {
             id: scrollDescription
             objectName: "scrollDescription"
             anchors.fill: parent
-            anchors.leftMargin: global.getSize(42)
-            anchors.topMargin: global.getSize(338)
-            anchors.rightMargin: global.getSize(50)
-            anchors.bottomMargin: global.getSize(20)
+            anchors.leftMargin: Global.getSize(42)
+            anchors.topMargin: Global.getSize(338)
+            anchors.rightMargin: Global.getSize(50)
+            anchors.bottomMargin: Global.getSize(20)
             clip: true
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
@@ -360,10 +356,10 @@ Rectangle {
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 readOnly: true
                 selectByMouse: true
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
-                font.pixelSize: root.fontSize(15)
+                font.pixelSize: Global.getPixelSize(15)
                 background: Rectangle {}
                 onLinkActivated: link => Gui.openURL(link)
 
@@ -380,16 +376,16 @@ Rectangle {
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: global.getSize(9)
+        width: Global.getSize(9)
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop {
                 position: 0.0
-                color: global.colorGreyBorder
+                color: Global.colorGreyBorder
             }
             GradientStop {
                 position: 1.0
-                color: global.colorWhite
+                color: Global.colorWhite
             }
         }
     }

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import org.corvane.Defines 1.0
-import "../Components"
-import "../Popups"
+import Corvane
 
 // The clock of the timer screen: the active task, its time today, the start/stop button between
 // edit and add, the day's total and the organization, with the idle, staging, estimate and
@@ -25,10 +24,6 @@ Rectangle {
         idleHelpIcon.visible = true
     }
 
-    function fontSize(px) {
-        return Math.max(1, Math.round(global.getSize(px)))
-    }
-
     // Hovered buttons take the background's colour for their glyph.
     function hoverVariant(name) {
         if (isOffline)
@@ -38,15 +33,15 @@ Rectangle {
         return "qrc:/icons/timer/" + name + "_grey.svg"
     }
 
-    color: global.colorGreen
+    color: Global.colorGreen
 
     Label {
         id: lblClientProject
         objectName: "lblClientProject"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(37)
+        anchors.topMargin: Global.getSize(37)
         anchors.horizontalCenter: parent.horizontalCenter
-        width: root.width - global.getSize(20)
+        width: root.width - Global.getSize(20)
         // Looked up again on every change of the active task; the lookups notify nothing.
         text: {
             const taskId = Base.activeTaskId
@@ -58,33 +53,33 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         maximumLineCount: 1
-        color: root.isOffline ? global.colorWhite : global.colorGrey
+        color: root.isOffline ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Light"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
     }
 
     Label {
         id: lblChooseTask
         objectName: "lblChooseTask"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(50)
+        anchors.topMargin: Global.getSize(50)
         anchors.horizontalCenter: parent.horizontalCenter
         visible: !root.isOffline && Base.activeTaskId === 0
         text: qsTr("CHOOSE A TASK TO START")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Light"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
     }
 
     Label {
         id: lblTaskName
         objectName: "lblTaskName"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(60)
+        anchors.topMargin: Global.getSize(60)
         anchors.horizontalCenter: parent.horizontalCenter
-        width: root.width - global.getSize(20)
+        width: root.width - Global.getSize(20)
         // A resumed task shows the name saved with it before the task list has arrived.
         text: Base.activeTaskId === Prefs.getRunningTaskId() ? Prefs.getRunningTaskName()
                                                               : Models.taskIdToTaskName(Base.activeTaskId)
@@ -92,25 +87,25 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         maximumLineCount: 1
-        color: root.isOffline ? global.colorWhite : global.colorGrey
+        color: root.isOffline ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Bold"
-        font.pixelSize: root.fontSize(17)
+        font.pixelSize: Global.getPixelSize(17)
     }
 
     Label {
         id: lbTimer
         objectName: "lbTimer"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(78)
+        anchors.topMargin: Global.getSize(78)
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.isRunning ? Base.totalCurrentTaskTime : Base.totalStoppedSelectedTaskTime
         textFormat: Text.PlainText
-        color: root.isIdle ? global.colorDarkRed
-                           : ((root.isOffline || root.isRunning) ? global.colorWhite : global.colorGrey)
+        color: root.isIdle ? Global.colorDarkRed
+                           : ((root.isOffline || root.isRunning) ? Global.colorWhite : Global.colorGrey)
         font.family: "Corvane Sans"
         font.styleName: "Light"
-        font.pixelSize: root.fontSize(55)
+        font.pixelSize: Global.getPixelSize(55)
     }
 
     Image {
@@ -118,8 +113,8 @@ Rectangle {
         objectName: "updateIcon"
         anchors.verticalCenter: lbTimer.verticalCenter
         anchors.right: parent.horizontalCenter
-        anchors.rightMargin: global.getSize(133)
-        width: global.getSize(40)
+        anchors.rightMargin: Global.getSize(133)
+        width: Global.getSize(40)
         height: width
         sourceSize.width: width
         sourceSize.height: height
@@ -161,8 +156,8 @@ Rectangle {
         objectName: "idleHelpIcon"
         anchors.verticalCenter: lbTimer.verticalCenter
         anchors.left: parent.horizontalCenter
-        anchors.leftMargin: global.getSize(125)
-        width: global.getSize(56)
+        anchors.leftMargin: Global.getSize(125)
+        width: Global.getSize(56)
         height: width
         sourceSize.width: width
         sourceSize.height: height
@@ -193,18 +188,18 @@ Rectangle {
         id: btnEditTask
         objectName: "btnEditTask"
         anchors.right: rectTimer.left
-        anchors.rightMargin: global.getSize(18)
+        anchors.rightMargin: Global.getSize(18)
         anchors.verticalCenter: rectTimer.verticalCenter
-        width: global.getSize(60)
+        width: Global.getSize(60)
         height: width
         radius: width / 2
         border.width: 2
-        border.color: global.colorWhite
-        color: maEditTask.containsMouse ? global.colorWhite : "transparent"
+        border.color: Global.colorWhite
+        color: maEditTask.containsMouse ? Global.colorWhite : "transparent"
 
         Image {
             anchors.centerIn: parent
-            height: global.getSize(25)
+            height: Global.getSize(25)
             width: height
             sourceSize.width: width
             sourceSize.height: height
@@ -230,21 +225,21 @@ Rectangle {
         id: rectTimer
         objectName: "rectTimer"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(142)
+        anchors.topMargin: Global.getSize(142)
         anchors.horizontalCenter: parent.horizontalCenter
-        width: global.getSize(80)
+        width: Global.getSize(80)
         height: width
         radius: width / 2
         border.width: 2
-        border.color: global.colorAltGrey
+        border.color: Global.colorAltGrey
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: global.colorGrey
+                color: Global.colorGrey
             }
             GradientStop {
                 position: 1.0
-                color: global.colorAltGrey
+                color: Global.colorAltGrey
             }
         }
 
@@ -252,9 +247,9 @@ Rectangle {
             id: imgStartStop
             objectName: "imgStartStop"
             anchors.centerIn: parent
-            width: global.getSize(root.isRunning ? (maStartStop.containsMouse ? 32 : 34)
+            width: Global.getSize(root.isRunning ? (maStartStop.containsMouse ? 32 : 34)
                                                  : (maStartStop.containsMouse ? 52 : 42.6))
-            height: global.getSize(root.isRunning ? (maStartStop.containsMouse ? 52 : 42.6)
+            height: Global.getSize(root.isRunning ? (maStartStop.containsMouse ? 52 : 42.6)
                                                   : (maStartStop.containsMouse ? 52 : 42.6))
             sourceSize.width: width
             sourceSize.height: height
@@ -280,18 +275,18 @@ Rectangle {
         id: btnAddTask
         objectName: "btnAddTask"
         anchors.left: rectTimer.right
-        anchors.leftMargin: global.getSize(18)
+        anchors.leftMargin: Global.getSize(18)
         anchors.verticalCenter: rectTimer.verticalCenter
-        width: global.getSize(60)
+        width: Global.getSize(60)
         height: width
         radius: width / 2
         border.width: 2
-        border.color: global.colorWhite
-        color: maAddTask.containsMouse ? global.colorWhite : "transparent"
+        border.color: Global.colorWhite
+        color: maAddTask.containsMouse ? Global.colorWhite : "transparent"
 
         Image {
             anchors.centerIn: parent
-            height: global.getSize(25)
+            height: Global.getSize(25)
             width: height
             sourceSize.width: width
             sourceSize.height: height
@@ -317,42 +312,42 @@ Rectangle {
         id: lblDate
         objectName: "lblDate"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(240)
+        anchors.topMargin: Global.getSize(240)
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("TOTAL WORKED ON") + " " + Base.currentDate
         textFormat: Text.PlainText
-        color: root.isOffline ? global.colorWhite : global.colorGrey
+        color: root.isOffline ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(11)
+        font.pixelSize: Global.getPixelSize(11)
     }
 
     Label {
         id: lblTodayWorkedTime
         objectName: "lblTodayWorkedTime"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(259)
+        anchors.topMargin: Global.getSize(259)
         anchors.horizontalCenter: parent.horizontalCenter
         text: Base.totalTodayWorkTime
         textFormat: Text.PlainText
-        color: (root.isOffline || root.isRunning) ? global.colorWhite : global.colorGrey
+        color: (root.isOffline || root.isRunning) ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(14)
+        font.pixelSize: Global.getPixelSize(14)
     }
 
     Label {
         id: lblOrgName
         objectName: "lblOrgName"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: global.getSize(10)
+        anchors.bottomMargin: Global.getSize(10)
         anchors.horizontalCenter: parent.horizontalCenter
         text: Models.currentOrganizationName
         textFormat: Text.PlainText
-        color: (root.isOffline || root.isRunning) ? global.colorWhite : global.colorGrey
+        color: (root.isOffline || root.isRunning) ? Global.colorWhite : Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(13)
+        font.pixelSize: Global.getPixelSize(13)
     }
 
     PopupNoOrganization {
@@ -364,20 +359,20 @@ Rectangle {
         id: rectOrgError
         objectName: "rectOrgError"
         anchors.right: parent.right
-        anchors.rightMargin: global.getSize(10)
+        anchors.rightMargin: Global.getSize(10)
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: global.getSize(10)
-        width: global.getSize(14)
+        anchors.bottomMargin: Global.getSize(10)
+        width: Global.getSize(14)
         height: width
         radius: width / 2
-        color: global.colorRed
+        color: Global.colorRed
         visible: Models.currentOrganization === 0
 
         Label {
             anchors.centerIn: parent
             text: "!"
-            color: global.colorWhite
-            font.pixelSize: root.fontSize(13)
+            color: Global.colorWhite
+            font.pixelSize: Global.getPixelSize(13)
         }
 
         MouseArea {
@@ -392,37 +387,37 @@ Rectangle {
         id: lblStaged
         objectName: "lblStaged"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: global.getSize(3)
+        anchors.bottomMargin: Global.getSize(3)
         anchors.left: parent.left
-        anchors.leftMargin: global.getSize(3)
+        anchors.leftMargin: Global.getSize(3)
         anchors.right: lblTodayWorkedTime.left
-        anchors.rightMargin: global.getSize(3)
+        anchors.rightMargin: Global.getSize(3)
         visible: root.isStaged
         text: "Staged"
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.WordWrap
-        color: global.colorDarkRed
+        color: Global.colorDarkRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(14)
+        font.pixelSize: Global.getPixelSize(14)
     }
 
     Label {
         id: lblEstimate
         objectName: "lblEstimate"
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: global.getSize(3)
+        anchors.bottomMargin: Global.getSize(3)
         anchors.left: lblTodayWorkedTime.right
-        anchors.leftMargin: global.getSize(3)
+        anchors.leftMargin: Global.getSize(3)
         anchors.right: parent.right
-        anchors.rightMargin: global.getSize(3)
+        anchors.rightMargin: Global.getSize(3)
         visible: root.taskTimeRatio > 85
         text: root.taskTimeRatio + "% of estimated time on this task"
         horizontalAlignment: Text.AlignRight
         wrapMode: Text.WordWrap
-        color: global.colorDarkRed
+        color: Global.colorDarkRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: root.fontSize(14)
+        font.pixelSize: Global.getPixelSize(14)
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane
 
 // The red banner that announces a newer version; the main window decides what a click does.
 Rectangle {
@@ -8,26 +9,26 @@ Rectangle {
 
     signal contentClicked()
 
-    color: global.colorRed
+    color: Global.colorRed
 
     Row {
         anchors.centerIn: parent
-        spacing: global.getSize(18)
+        spacing: Global.getSize(18)
 
         Text {
             id: txtBanner
             objectName: "txtBanner"
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("There is a New Update is Available")
-            color: global.colorWhite
+            color: Global.colorWhite
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+            font.pixelSize: Global.getPixelSize(14)
         }
 
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            width: global.getSize(18)
+            width: Global.getSize(18)
             fillMode: Image.PreserveAspectFit
             source: "qrc:/icons/window/arrow_white.svg"
         }

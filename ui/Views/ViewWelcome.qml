@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // The two welcome pages of the first start; the second page's button ends the welcome screen.
 Item {
@@ -21,7 +22,7 @@ Item {
         anchors.topMargin: 81
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.firstScreen ? qsTr("Welcome to Corvane Time Tracker!") : qsTr("Track all your Projects and Tasks.")
-        color: global.colorWhite
+        color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 22
@@ -34,7 +35,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.firstScreen ? qsTr("The all-in-one work time tracker to instantly improve productivity")
                                : qsTr("Save yourself hours each week. Keep everyone in the loop.")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.pixelSize: 14
@@ -47,8 +48,8 @@ Item {
         width: 10
         height: 10
         radius: 5
-        border.color: global.colorLightGrey
-        color: root.firstScreen ? global.colorWhite : "transparent"
+        border.color: Global.colorLightGrey
+        color: root.firstScreen ? Global.colorWhite : "transparent"
     }
 
     Rectangle {
@@ -58,8 +59,8 @@ Item {
         width: 10
         height: 10
         radius: 5
-        border.color: global.colorLightGrey
-        color: root.firstScreen ? "transparent" : global.colorWhite
+        border.color: Global.colorLightGrey
+        color: root.firstScreen ? "transparent" : Global.colorWhite
     }
 
     Rectangle {
@@ -76,7 +77,7 @@ Item {
             objectName: "lblWelcomeButton"
             anchors.centerIn: parent
             text: root.firstScreen ? qsTr("Next") : qsTr("Let's Go!")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "SF Pro Text"
             font.pixelSize: 13
         }

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Corvane
 
 // Shown in place of sign-in and timer on a desktop that is not an X11 session.
 Rectangle {
     id: root
 
-    color: global.colorGreen
+    color: Global.colorGreen
 
     Label {
         id: lblMessage

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Name, version and the libraries the tracker is built on, each with its project's page. Fixed
 // pixel sizes: the zoom does not touch this window.
@@ -41,7 +41,7 @@ ComponentWindowFrame {
     isMinimizeEnabled: true
     showBorders: false
     stripColor: "#d8d8d8"
-    colorTitlebar: global.colorGrey
+    colorTitlebar: Global.colorGrey
 
     Rectangle {
         objectName: "logoTile"
@@ -50,7 +50,7 @@ ComponentWindowFrame {
         width: 64
         height: 64
         radius: 12
-        color: global.colorGreen
+        color: Global.colorGreen
 
         Item {
             anchors.centerIn: parent
@@ -77,7 +77,7 @@ ComponentWindowFrame {
         y: 73
         text: Gui.appName()
         textFormat: Text.PlainText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.pixelSize: 12
     }
 
@@ -89,7 +89,7 @@ ComponentWindowFrame {
         // The version file beside the program may hold anything: never markup.
         text: qsTr("Version:") + " " + Gui.appVersion()
         textFormat: Text.PlainText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.pixelSize: 12
     }
 
@@ -115,7 +115,7 @@ ComponentWindowFrame {
                 padding: 20
                 textFormat: TextEdit.RichText
                 text: root.creditsText
-                color: global.colorGrey
+                color: Global.colorGrey
                 font.family: "Corvane Sans"
                 font.styleName: "Regular"
                 font.pixelSize: 12

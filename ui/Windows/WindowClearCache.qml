@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Asks before the cache is cleared. "Yes" hands the clearing to the host through approved();
 // when the clearing fails the confirmation stays and says so, instead of closing as if done.
@@ -28,8 +28,8 @@ ComponentWindowFrame {
             close()
     }
 
-    width: Math.trunc(global.getSize(420))
-    height: Math.trunc(global.getSize(clearFailed ? 270 : 240))
+    width: Math.trunc(Global.getSize(420))
+    height: Math.trunc(Global.getSize(clearFailed ? 270 : 240))
     isMinimizeEnabled: true
     showBorders: false
 
@@ -46,92 +46,38 @@ ComponentWindowFrame {
         id: lblHeader
         objectName: "lblHeader"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(50)
+        anchors.topMargin: Global.getSize(50)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         text: qsTr("Are you sure?")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Label {
         id: lblMessage
         objectName: "lblMessage"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(100)
+        anchors.topMargin: Global.getSize(100)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         text: qsTr("Saved lists and your sign-in will be removed.") + "\n" + qsTr("Tracked time not yet uploaded is kept.")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
-    Row {
+    ComponentYesNoButtons {
         id: rowButtons
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(170)
+        anchors.topMargin: Global.getSize(170)
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: global.getSize(24)
-
-        Rectangle {
-            id: btnYes
-            objectName: "btnYes"
-            width: global.getSize(100)
-            height: global.getSize(45)
-            radius: global.getSize(10)
-            color: "transparent"
-            border.width: global.getSize(2)
-            border.color: maYes.containsMouse ? global.colorRed : global.colorGrey
-
-            Label {
-                anchors.centerIn: parent
-                text: qsTr("Yes")
-                color: btnYes.border.color
-                font.family: "Corvane Sans"
-                font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
-            }
-
-            MouseArea {
-                id: maYes
-                objectName: "maYes"
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: root.confirm()
-            }
-        }
-
-        Rectangle {
-            id: btnNo
-            objectName: "btnNo"
-            width: global.getSize(100)
-            height: global.getSize(45)
-            radius: global.getSize(10)
-            color: "transparent"
-            border.width: global.getSize(2)
-            border.color: maNo.containsMouse ? global.colorGreen : global.colorGrey
-
-            Label {
-                anchors.centerIn: parent
-                text: qsTr("No")
-                color: btnNo.border.color
-                font.family: "Corvane Sans"
-                font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
-            }
-
-            MouseArea {
-                id: maNo
-                objectName: "maNo"
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: root.close()
-            }
-        }
+        yesHoverColor: Global.colorRed
+        onYes: root.confirm()
+        onNo: root.close()
     }
 
     Label {
@@ -139,12 +85,12 @@ ComponentWindowFrame {
         objectName: "lblFailed"
         visible: root.clearFailed
         anchors.top: rowButtons.bottom
-        anchors.topMargin: global.getSize(10)
+        anchors.topMargin: Global.getSize(10)
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("The cache could not be cleared completely.")
-        color: global.colorRed
+        color: Global.colorRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+        font.pixelSize: Global.getPixelSize(14)
     }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import "../Components"
+import Corvane
 
 // Adds a new task to one of the organization's projects from an empty form.
 ComponentTaskForm {
@@ -14,7 +14,7 @@ ComponentTaskForm {
     textHeading: qsTr("Create New Task")
     textAction: qsTr("Create New Task")
     iconAction: "qrc:/icons/window/add_new.svg"
-    colorCaptions: global.colorGreen
+    colorCaptions: Global.colorGreen
     captionProject: qsTr("PROJECT*")
 
     onActionClicked: {

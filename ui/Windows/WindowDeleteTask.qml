@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Asks the creator of a task to confirm its deletion; anyone else is told the task is not theirs
 // and gets no button. taskId -1 marks that refusal face.
@@ -22,8 +22,8 @@ ComponentWindowFrame {
         showCentered()
     }
 
-    width: Math.trunc(global.getSize(430))
-    height: Math.trunc(global.getSize(300 - removeHeight))
+    width: Math.trunc(Global.getSize(430))
+    height: Math.trunc(Global.getSize(300 - removeHeight))
     showBorders: false
 
     ComponentWindowHeading {
@@ -38,14 +38,14 @@ ComponentWindowFrame {
         id: lblMessage
         objectName: "lblMessage"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: global.getSize(101)
+        y: Global.getSize(101)
         text: root.taskId === -1 ? qsTr("You can't delete a task which is not created by you!")
                                  : qsTr("Are you sure you want this task to be deleted?")
         textFormat: Text.PlainText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
     }
 
     ComponentActionButton {
@@ -53,9 +53,9 @@ ComponentWindowFrame {
         objectName: "btnDelete"
         visible: root.taskId !== -1
         anchors.horizontalCenter: parent.horizontalCenter
-        y: global.getSize(171)
-        width: global.getSize(370)
-        height: global.getSize(70)
+        y: Global.getSize(171)
+        width: Global.getSize(370)
+        height: Global.getSize(70)
         iconSource: "qrc:/icons/window/delete_task.svg"
         text: qsTr("Delete Task")
         onClicked: {
@@ -68,15 +68,15 @@ ComponentWindowFrame {
         id: lblCancel
         objectName: "lblCancel"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: global.getSize(258 - root.removeHeight)
+        y: Global.getSize(258 - root.removeHeight)
         text: qsTr("Cancel")
         textFormat: Text.PlainText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.bold: true
         font.underline: true
-        font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
 
         MouseArea {
             objectName: "maCancel"

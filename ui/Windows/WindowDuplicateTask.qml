@@ -1,5 +1,5 @@
 import QtQuick
-import "../Components"
+import Corvane
 
 // Makes a new task out of an existing one: the task form filled from that task, its name marked
 // as a copy. The source task is not changed.

@@ -1,5 +1,5 @@
 import QtQuick
-import "../Components"
+import Corvane
 
 // Changes a task's priority, client, project, name, due date and description. Only the values
 // that are set travel; the description only when the member changed it, since its conversion

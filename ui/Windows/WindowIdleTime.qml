@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Tells the member, while a task runs, how long no input has come. Fed every idle second by the
 // main window; it is placed again each time but never activated or raised over the member's
@@ -8,14 +8,14 @@ import "../Components"
 ComponentWindowFrame {
     id: root
 
-    readonly property real itemWidth: global.getSize(390)
+    readonly property real itemWidth: Global.getSize(390)
 
     function showEx() {
         place()
         showWindow()
     }
 
-    width: Math.trunc(global.getSize(430))
+    width: Math.trunc(Global.getSize(430))
     height: Math.trunc(columnMain.height)
     isMinimizeEnabled: false
 
@@ -24,32 +24,32 @@ ComponentWindowFrame {
         objectName: "columnMain"
         anchors.left: parent.left
         anchors.top: parent.top
-        anchors.leftMargin: global.getSize(20)
+        anchors.leftMargin: Global.getSize(20)
         spacing: 0
 
         ComponentWindowHeading {
             id: lblIdle
             objectName: "lblIdle"
-            width: root.width - global.getSize(40)
+            width: root.width - Global.getSize(40)
             fontFamily: ""
             text: qsTr("Idle Prompt")
         }
 
         Item {
             width: root.itemWidth
-            height: global.getSize(10)
+            height: Global.getSize(10)
         }
 
         Label {
             id: lblMessage
             objectName: "lblMessage"
-            width: root.width - global.getSize(40)
-            height: global.getSize(80)
+            width: root.width - Global.getSize(40)
+            height: Global.getSize(80)
             text: qsTr("You were idle for ") + Base.idleFormatString + qsTr(" hours. Please check online on ")
                   + Gui.webAppHost()
             textFormat: Text.PlainText
-            color: global.colorGrey
-            font.pixelSize: Math.max(1, Math.round(global.getSize(19)))
+            color: Global.colorGrey
+            font.pixelSize: Global.getPixelSize(19)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
             wrapMode: Text.WordWrap
@@ -59,10 +59,10 @@ ComponentWindowFrame {
             id: btnReview
             objectName: "btnReview"
             width: root.itemWidth
-            height: global.getSize(45)
+            height: Global.getSize(45)
             isHoverSwap: false
             text: qsTr("Check on web")
-            lblText.font.family: Qt.application.font.family
+            lblText.font.family: Application.font.family
             lblText.font.styleName: ""
             onClicked: {
                 Gui.openUrlActivity()
@@ -72,7 +72,7 @@ ComponentWindowFrame {
 
         Item {
             width: root.itemWidth
-            height: global.getSize(25)
+            height: Global.getSize(25)
         }
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // A two-page installer dialogue: the agreement, then the picture of dragging the program into
 // the application folder. It installs nothing; "Agree" only turns the page, for the rest of the
@@ -24,7 +24,7 @@ ComponentWindowFrame {
     showBorders: false
     stripColor: "#d8d8d8"
     textTitlebar: qsTr("Install Corvane Time Tracker")
-    colorTitlebar: global.colorGrey
+    colorTitlebar: Global.colorGrey
 
     Item {
         id: pageEula
@@ -51,7 +51,7 @@ ComponentWindowFrame {
             y: 60
             width: 416
             height: 325
-            color: global.colorWhite
+            color: Global.colorWhite
             border.width: 1
             border.color: "#d8d8d8"
 
@@ -65,7 +65,7 @@ ComponentWindowFrame {
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.WrapAnywhere
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.pixelSize: 14
                     background: null
                     text: "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat. Duis aute irure dolor in reprehenderit in voluptate velit esse cillum dolore eu fugiat nulla pariatur. Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt mollit anim id est laborum. Curabitur pretium tincidunt lacus. Nulla gravida orci a odio. Nullam varius, turpis et commodo pharetra, est eros bibendum elit, nec luctus magna felis sollicitudin mauris. Integer in mauris eu nibh euismod gravida. Duis ac tellus et risus vulputate vehicula. Donec lobortis risus a elit. Etiam tempor. Maecenas fermentum consequat mi.\nLorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat. Duis aute irure dolor in reprehenderit in voluptate velit esse cillum dolore eu fugiat nulla pariatur. Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt mollit anim id est laborum. Curabitur pretium tincidunt lacus. Nulla gravida orci a odio. Nullam varius, turpis et commodo pharetra, est eros bibendum elit, nec luctus magna felis sollicitudin mauris. Integer in mauris eu nibh euismod gravida. Duis ac tellus et risus vulputate vehicula. Donec lobortis risus a elit. Etiam tempor. Maecenas fermentum consequat mi."
@@ -84,12 +84,12 @@ ComponentWindowFrame {
                 width: 77
                 height: 22
                 radius: 2
-                color: global.colorWhite
+                color: Global.colorWhite
 
                 Label {
                     anchors.centerIn: parent
                     text: qsTr("Print")
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.pixelSize: 12
                 }
 
@@ -105,12 +105,12 @@ ComponentWindowFrame {
                 width: 77
                 height: 22
                 radius: 2
-                color: global.colorWhite
+                color: Global.colorWhite
 
                 Label {
                     anchors.centerIn: parent
                     text: qsTr("Save...")
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.pixelSize: 12
                 }
 
@@ -126,12 +126,12 @@ ComponentWindowFrame {
                 width: 77
                 height: 22
                 radius: 2
-                color: global.colorWhite
+                color: Global.colorWhite
 
                 Label {
                     anchors.centerIn: parent
                     text: qsTr("Disagree")
-                    color: global.colorGrey
+                    color: Global.colorGrey
                     font.pixelSize: 12
                 }
 
@@ -149,22 +149,22 @@ ComponentWindowFrame {
                 height: 22
                 radius: 2
                 border.width: 1
-                border.color: global.colorAltBlue
+                border.color: Global.colorAltBlue
                 gradient: Gradient {
                     GradientStop {
                         position: 0.0
-                        color: global.colorBlue
+                        color: Global.colorBlue
                     }
                     GradientStop {
                         position: 1.0
-                        color: global.colorAltBlue
+                        color: Global.colorAltBlue
                     }
                 }
 
                 Label {
                     anchors.centerIn: parent
                     text: qsTr("Agree")
-                    color: global.colorWhite
+                    color: Global.colorWhite
                     font.pixelSize: 12
                 }
 
@@ -199,7 +199,7 @@ ComponentWindowFrame {
             anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Drag into your Application\nFolder to Install")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.pixelSize: 20
         }
 
@@ -220,7 +220,7 @@ ComponentWindowFrame {
             anchors.topMargin: 10
             anchors.horizontalCenter: imgLogo.horizontalCenter
             text: "Corvane Time Tracker"
-            color: global.colorGrey
+            color: Global.colorGrey
             font.pixelSize: 12
         }
 
@@ -251,7 +251,7 @@ ComponentWindowFrame {
             anchors.topMargin: 10
             anchors.horizontalCenter: imgFolder.horizontalCenter
             text: qsTr("Applications")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.pixelSize: 12
         }
     }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Tells the member that the service cannot be reached and points to the web application. It
 // follows the offline state itself: on every change to offline it places and shows itself, so it
@@ -10,9 +10,9 @@ ComponentWindowFrame {
 
     readonly property bool isInternetProblem: Base.isOffline
 
-    width: Math.trunc(global.getSize(430))
-    height: Math.trunc(global.getSize(290))
-    color: global.colorRed
+    width: Math.trunc(Global.getSize(430))
+    height: Math.trunc(Global.getSize(290))
+    color: Global.colorRed
     showBorders: false
 
     onIsInternetProblemChanged: {
@@ -29,7 +29,7 @@ ComponentWindowFrame {
         objectName: "lblHeading"
         width: root.width
         isCentred: true
-        color: global.colorWhite
+        color: Global.colorWhite
         text: qsTr("No Internet Connection")
     }
 
@@ -37,23 +37,23 @@ ComponentWindowFrame {
         id: lblLine1
         objectName: "lblLine1"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: global.getSize(101)
+        y: Global.getSize(101)
         text: qsTr("Internet is currently unavailable. Please try")
         textFormat: Text.PlainText
-        color: global.colorWhite
+        color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
     }
 
     Label {
         id: lblLine2
         objectName: "lblLine2"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: global.getSize(129)
+        y: Global.getSize(129)
         text: qsTr("again when internet is available or on")
         textFormat: Text.PlainText
-        color: global.colorWhite
+        color: Global.colorWhite
         font: lblLine1.font
     }
 
@@ -61,10 +61,10 @@ ComponentWindowFrame {
         id: lblLink
         objectName: "lblLink"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: global.getSize(157)
+        y: Global.getSize(157)
         text: Gui.webAppHost()
         textFormat: Text.PlainText
-        color: global.colorWhite
+        color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
         font.bold: true
@@ -83,12 +83,12 @@ ComponentWindowFrame {
         id: btnWorkOffline
         objectName: "btnWorkOffline"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: global.getSize(190)
-        width: global.getSize(370)
-        height: global.getSize(70)
-        colorTop: global.colorRed
-        colorBottom: global.colorAltRed
-        colorBorder: global.colorAltRed
+        y: Global.getSize(190)
+        width: Global.getSize(370)
+        height: Global.getSize(70)
+        colorTop: Global.colorRed
+        colorBottom: Global.colorAltRed
+        colorBorder: Global.colorAltRed
         isHoverSwap: false
         text: qsTr("Work Off-Line")
         onClicked: root.close()

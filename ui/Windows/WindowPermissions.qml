@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // The system access the tracker needs, each with a tick or a red cross, from the permission
 // word (1 keyboard and mouse, 2 screen recording, 4 accessibility). It only shows: the main
@@ -26,25 +26,25 @@ ComponentWindowFrame {
         return granted ? tickSource : crossSource
     }
 
-    width: Math.trunc(global.getSize(850))
-    height: Math.trunc(global.getSize(isMac ? 700 : 460))
+    width: Math.trunc(Global.getSize(850))
+    height: Math.trunc(Global.getSize(isMac ? 700 : 460))
     isMinimizeEnabled: false
     showBorders: false
 
     component ReviewText: Label {
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(16)))
+        font.pixelSize: Global.getPixelSize(16)
     }
 
     component RowName: Label {
         font.family: "Corvane Sans"
         font.bold: true
-        font.pixelSize: Math.max(1, Math.round(global.getSize(16)))
+        font.pixelSize: Global.getPixelSize(16)
     }
 
     component StatusIcon: Image {
-        width: global.getSize(12)
+        width: Global.getSize(12)
         height: width
         sourceSize.width: width
         sourceSize.height: height
@@ -53,18 +53,18 @@ ComponentWindowFrame {
 
     Label {
         objectName: "lblHeader"
-        x: global.getSize(31)
-        y: global.getSize(62)
+        x: Global.getSize(31)
+        y: Global.getSize(62)
         text: qsTr("Review System Access")
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(30)))
+        font.pixelSize: Global.getPixelSize(30)
     }
 
     ReviewText {
         objectName: "lblIntro"
-        x: global.getSize(31)
-        y: global.getSize(115)
+        x: Global.getSize(31)
+        y: Global.getSize(115)
         text: root.isMac
               ? qsTr("CorvaneTimeTracker requires your permission to access system capabilities to provide its\nfunctionality. Please review the permissions below (System preferences -> Security & Privacy -> Privacy)")
               : qsTr("CorvaneTimeTracker requires your permission to access system capabilities to provide its\nfunctionality. Please review the permissions below.")
@@ -72,16 +72,16 @@ ComponentWindowFrame {
 
     RowName {
         objectName: "lblKeyboardName"
-        x: global.getSize(90)
-        y: global.getSize(240)
+        x: Global.getSize(90)
+        y: Global.getSize(240)
         text: root.isMac ? qsTr("Keyboard") : qsTr("Keyboard/Mouse")
     }
 
     ReviewText {
         id: lblKeyboardReason
         objectName: "lblKeyboardReason"
-        x: global.getSize(240)
-        y: global.getSize(240)
+        x: Global.getSize(240)
+        y: Global.getSize(240)
         text: root.isMac ? qsTr("CorvaneTimeTracker requires keyboard inputs to get activity/idle state")
                          : qsTr("CorvaneTimeTracker requires keyboard/mouse inputs to get activity/idle state")
     }
@@ -89,7 +89,7 @@ ComponentWindowFrame {
     StatusIcon {
         objectName: "iconKeyboard"
         x: lblKeyboardReason.x
-        y: global.getSize(275)
+        y: Global.getSize(275)
         source: root.iconFor(root.isMac ? !root.badKbdMouse : (root.permissions & 1) !== 0)
     }
 
@@ -99,42 +99,42 @@ ComponentWindowFrame {
         visible: root.isMac
 
         RowName {
-            x: global.getSize(90)
-            y: global.getSize(372)
+            x: Global.getSize(90)
+            y: Global.getSize(372)
             text: qsTr("Accessibility")
         }
 
         ReviewText {
             id: lblAccessibilityReason
-            x: global.getSize(240)
-            y: global.getSize(372)
+            x: Global.getSize(240)
+            y: Global.getSize(372)
             text: qsTr("CorvaneTimeTracker requires Accessibility to grab web-browser activity")
         }
 
         StatusIcon {
             objectName: "iconAccessibility"
             x: lblAccessibilityReason.x
-            y: global.getSize(407)
+            y: Global.getSize(407)
             source: root.iconFor((root.permissions & 4) !== 0)
         }
 
         RowName {
-            x: global.getSize(90)
-            y: global.getSize(501)
+            x: Global.getSize(90)
+            y: Global.getSize(501)
             text: qsTr("Screen Recording")
         }
 
         ReviewText {
             id: lblScreenReason
-            x: global.getSize(240)
-            y: global.getSize(501)
+            x: Global.getSize(240)
+            y: Global.getSize(501)
             text: qsTr("CorvaneTimeTracker requires Screen Recording to grab screenshots")
         }
 
         StatusIcon {
             objectName: "iconScreenRecording"
             x: lblScreenReason.x
-            y: global.getSize(536)
+            y: Global.getSize(536)
             source: root.iconFor((root.permissions & 2) !== 0)
         }
     }

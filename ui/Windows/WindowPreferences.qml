@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // The tracker's settings on this computer. Edits live in the window until its close dot saves
 // them all; the icon mode and the zoom apply at once. Sizes are fixed pixels: the window keeps
@@ -15,7 +17,6 @@ ComponentWindowFrame {
     property bool isNotificationProjectTask: false
     property bool isNotificationScreenshot: false
     property bool isAutoStart: false
-    property alias sliderValue: sliderScale.value
     // Read once: a camera plugged in later is offered at the next start.
     readonly property var cameraList: Base.get_list_cam()
     readonly property var iconModeNames: [qsTr("Dock and Menu Bar"), qsTr("Dock"), qsTr("Menu Bar")]
@@ -32,15 +33,6 @@ ComponentWindowFrame {
         bringToFront()
     }
 
-    // A coefficient a rounding error below a whole percent counts as that percent (0.57 is 57,
-    // not 56); outside the slider's range the slider keeps its value.
-    function setScale(newScale) {
-        const percent = Math.floor(newScale * 100 + 1e-6)
-        if (percent < sliderScale.from || percent > sliderScale.to)
-            return
-        sliderScale.value = percent
-    }
-
     function clearCache() {
         wndClearCache.showEx()
     }
@@ -49,7 +41,7 @@ ComponentWindowFrame {
         wndClearCache.close()
         close()
         Prefs.save(showIconMode, isNotificationTimer, isNotificationProjectTask, isNotificationScreenshot,
-                   isAutoStart, Math.floor(sliderScale.value), isUseCamera, selectedItem)
+                   isAutoStart, Math.floor(Global.zoom), isUseCamera, selectedItem)
         Base.update_camera(isUseCamera, selectedItem)
     }
 
@@ -61,14 +53,14 @@ ComponentWindowFrame {
     closesOnDot: false
     stripColor: "#f0f0f0"
     textTitlebar: qsTr("Preferences")
-    colorTitlebar: global.colorGrey
+    colorTitlebar: Global.colorGrey
 
     onCloseDotClicked: saveAndClose()
     onShowIconModeChanged: Gui.changeIconMode(showIconMode)
 
     component Caption: Label {
         textFormat: Text.PlainText
-        color: global.colorBlue
+        color: Global.colorBlue
         font.family: "SF Pro Text"
         font.pixelSize: 11
     }
@@ -156,7 +148,7 @@ ComponentWindowFrame {
             width: 16
             height: parent.height
             radius: 3
-            color: global.colorBlue
+            color: Global.colorBlue
 
             // Square on the left, where the strip meets the box.
             Rectangle {
@@ -204,21 +196,21 @@ ComponentWindowFrame {
                 Rectangle {
                     width: 1
                     height: parent.height
-                    color: global.colorLightGrey
+                    color: Global.colorLightGrey
                 }
 
                 Rectangle {
                     anchors.right: parent.right
                     width: 1
                     height: parent.height
-                    color: global.colorLightGrey
+                    color: Global.colorLightGrey
                 }
 
                 Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: global.colorLightGrey
+                    color: Global.colorLightGrey
                 }
             }
 
@@ -388,28 +380,28 @@ ComponentWindowFrame {
                     objectName: "sliderScale"
                     width: 350
                     padding: 0
-                    from: Prefs.adjustZoomMin()
-                    to: Prefs.adjustZoomMax()
+                    from: Global.zoomMin
+                    to: Global.zoomMax
                     stepSize: 1
                     snapMode: Slider.SnapAlways
-                    value: 100
+                    value: Global.zoom
 
                     background: Rectangle {
                         y: (sliderScale.height - height) / 2
                         width: sliderScale.width
                         height: 9
                         radius: height / 2
-                        color: global.colorLightGrey
+                        color: Global.colorLightGrey
 
                         Rectangle {
                             width: sliderScale.visualPosition * parent.width
                             height: parent.height
                             radius: height / 2
-                            color: global.colorBlue
+                            color: Global.colorBlue
                         }
                     }
 
-                    onValueChanged: global.sizeCoeff = value / 100
+                    onMoved: Global.zoom = value
                 }
 
                 Label {
@@ -445,7 +437,7 @@ ComponentWindowFrame {
                     radius: 15
                     color: "#ffffff"
                     border.width: 1
-                    border.color: rowClearCache.isHovered ? global.colorRed : global.colorAltLightGrey
+                    border.color: rowClearCache.isHovered ? Global.colorRed : Global.colorAltLightGrey
 
                     Image {
                         anchors.centerIn: parent

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Why the timer did not start or why tracking of the running task stopped. Once shown it does
 // not open again until its mark is cleared: by the main window, or, when redisplayable, by
@@ -21,8 +21,8 @@ ComponentWindowFrame {
         isShown = true
     }
 
-    width: Math.trunc(global.getSize(480))
-    height: Math.trunc(messageRect.y + messageRect.height + global.getSize(30))
+    width: Math.trunc(Global.getSize(480))
+    height: Math.trunc(messageRect.y + messageRect.height + Global.getSize(30))
     isMinimizeEnabled: true
 
     onVisibleChanged: {
@@ -34,50 +34,50 @@ ComponentWindowFrame {
         id: lblHeader
         objectName: "lblHeader"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(50)
+        anchors.topMargin: Global.getSize(50)
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: global.getSize(25)
-        anchors.rightMargin: global.getSize(25)
+        anchors.leftMargin: Global.getSize(25)
+        anchors.rightMargin: Global.getSize(25)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         text: root.header
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Rectangle {
         id: messageRect
         objectName: "messageRect"
         anchors.top: lblHeader.bottom
-        anchors.topMargin: global.getSize(25)
+        anchors.topMargin: Global.getSize(25)
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: global.getSize(25)
-        anchors.rightMargin: global.getSize(25)
-        height: lblMessage.implicitHeight + global.getSize(50)
-        color: global.colorLightGreen
+        anchors.leftMargin: Global.getSize(25)
+        anchors.rightMargin: Global.getSize(25)
+        height: lblMessage.implicitHeight + Global.getSize(50)
+        color: Global.colorLightGreen
         border.width: 1
-        border.color: global.colorGreenBorder
-        radius: global.getSize(10)
+        border.color: Global.colorGreenBorder
+        radius: Global.getSize(10)
 
         Label {
             id: lblMessage
             objectName: "lblMessage"
             anchors.fill: parent
-            anchors.margins: global.getSize(25)
+            anchors.margins: Global.getSize(25)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             // The service wrote it: never markup.
             textFormat: Text.PlainText
             text: root.message
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+            font.pixelSize: Global.getPixelSize(18)
         }
     }
 }

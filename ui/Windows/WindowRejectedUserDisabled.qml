@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // The account was disabled in the organization. Fixed texts only: what the service said goes
 // to the tray notification. Shown once until the main window clears isShown; the
@@ -19,65 +19,65 @@ ComponentWindowFrame {
         isShown = true
     }
 
-    width: Math.trunc(global.getSize(476))
-    height: Math.trunc(global.getSize(590))
+    width: Math.trunc(Global.getSize(476))
+    height: Math.trunc(Global.getSize(590))
     isMinimizeEnabled: true
 
     Label {
         id: lblHeader
         objectName: "lblHeader"
-        y: global.getSize(72)
+        y: Global.getSize(72)
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.headerText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Label {
         id: lblMessage
         objectName: "lblMessage"
-        y: global.getSize(133)
+        y: Global.getSize(133)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.NoWrap
         text: root.messageText
         textFormat: Text.PlainText
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Rectangle {
         id: btnContact
         objectName: "btnContact"
-        y: global.getSize(246)
+        y: Global.getSize(246)
         anchors.horizontalCenter: parent.horizontalCenter
-        width: global.getSize(254)
-        height: global.getSize(40)
+        width: Global.getSize(254)
+        height: Global.getSize(40)
         radius: height / 2
         border.width: 2
-        border.color: global.colorAltGrey
+        border.color: Global.colorAltGrey
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: global.colorGrey
+                color: Global.colorGrey
             }
             GradientStop {
                 position: 1.0
-                color: global.colorAltGrey
+                color: Global.colorAltGrey
             }
         }
 
         Label {
             anchors.centerIn: parent
             text: qsTr("Contact Organization")
-            color: global.colorWhite
+            color: Global.colorWhite
             font.family: "Corvane Sans"
             font.bold: true
-            font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+            font.pixelSize: Global.getPixelSize(17)
         }
 
         MouseArea {
@@ -89,72 +89,72 @@ ComponentWindowFrame {
 
     Rectangle {
         objectName: "ruleLeft"
-        y: global.getSize(326)
-        x: global.getSize(48)
-        width: root.width / 2 - global.getSize(96)
+        y: Global.getSize(326)
+        x: Global.getSize(48)
+        width: root.width / 2 - Global.getSize(96)
         height: 2
-        color: global.colorLightGrey
+        color: Global.colorLightGrey
     }
 
     Label {
         objectName: "lblOr"
-        y: global.getSize(312)
+        y: Global.getSize(312)
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("or")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Rectangle {
         objectName: "ruleRight"
-        y: global.getSize(326)
-        x: root.width / 2 + global.getSize(48)
-        width: root.width / 2 - global.getSize(96)
+        y: Global.getSize(326)
+        x: root.width / 2 + Global.getSize(48)
+        width: root.width / 2 - Global.getSize(96)
         height: 2
-        color: global.colorLightGrey
+        color: Global.colorLightGrey
     }
 
     Label {
         objectName: "lblCreatePrompt"
-        y: global.getSize(361)
+        y: Global.getSize(361)
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Create your own Organization")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Rectangle {
         id: btnCreate
         objectName: "btnCreate"
-        y: global.getSize(414)
+        y: Global.getSize(414)
         anchors.horizontalCenter: parent.horizontalCenter
-        width: global.getSize(300)
-        height: global.getSize(40)
+        width: Global.getSize(300)
+        height: Global.getSize(40)
         radius: height / 2
         border.width: 2
-        border.color: global.colorAltGreen
+        border.color: Global.colorAltGreen
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: global.colorGreen
+                color: Global.colorGreen
             }
             GradientStop {
                 position: 1.0
-                color: global.colorAltGreen
+                color: Global.colorAltGreen
             }
         }
 
         Label {
             anchors.centerIn: parent
             text: qsTr("Create a New Organization")
-            color: global.colorWhite
+            color: Global.colorWhite
             font.family: "Corvane Sans"
             font.bold: true
-            font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+            font.pixelSize: Global.getPixelSize(17)
         }
 
         MouseArea {
@@ -166,28 +166,28 @@ ComponentWindowFrame {
 
     Label {
         objectName: "lblQuestion"
-        y: global.getSize(490)
+        y: Global.getSize(490)
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Do you already have an organization?")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
     Row {
-        y: global.getSize(513)
+        y: Global.getSize(513)
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: global.getSize(8)
+        spacing: Global.getSize(8)
 
         Label {
             id: lblLogIn
             objectName: "lblLogIn"
             text: qsTr("Log in")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.bold: true
             font.underline: true
-            font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+            font.pixelSize: Global.getPixelSize(18)
 
             MouseArea {
                 objectName: "maLogIn"
@@ -203,10 +203,10 @@ ComponentWindowFrame {
         Label {
             objectName: "lblRowTail"
             text: qsTr("to your account.")
-            color: global.colorGrey
+            color: Global.colorGrey
             font.family: "Corvane Sans"
             font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+            font.pixelSize: Global.getPixelSize(18)
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Corvane
 
 // The service refuses to track because the account is not verified yet: the account-disabled
 // notice with its own title and message.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // Offered after a sign-in that the service marks for testing: staging or production. The
 // choice stays in isStaged, which the main window reads when the window hides; every way of
@@ -23,100 +23,45 @@ ComponentWindowFrame {
             Base.isStaged = true
     }
 
-    width: Math.trunc(global.getSize(420))
-    height: Math.trunc(global.getSize(240))
+    width: Math.trunc(Global.getSize(420))
+    height: Math.trunc(Global.getSize(240))
     isMinimizeEnabled: true
 
     Label {
         id: lblHeader
         objectName: "lblHeader"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(50)
+        anchors.topMargin: Global.getSize(50)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         text: qsTr("Switch to Staging?")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Label {
         id: lblQuestion
         objectName: "lblQuestion"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(100)
+        anchors.topMargin: Global.getSize(100)
         anchors.horizontalCenter: parent.horizontalCenter
-        width: global.getSize(360)
+        width: Global.getSize(360)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: qsTr("Do you want to use staging server instead of production?")
-        color: global.colorGrey
+        color: Global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(18)))
+        font.pixelSize: Global.getPixelSize(18)
     }
 
-    Row {
+    ComponentYesNoButtons {
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(170)
+        anchors.topMargin: Global.getSize(170)
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: global.getSize(24)
-
-        Rectangle {
-            id: btnYes
-            objectName: "btnYes"
-            width: global.getSize(100)
-            height: global.getSize(45)
-            radius: global.getSize(10)
-            color: "transparent"
-            border.width: global.getSize(2)
-            border.color: maYes.containsMouse ? global.colorGreen : global.colorGrey
-
-            Label {
-                anchors.centerIn: parent
-                text: qsTr("Yes")
-                color: btnYes.border.color
-                font.family: "Corvane Sans"
-                font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
-            }
-
-            MouseArea {
-                id: maYes
-                objectName: "maYes"
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: root.answer(true)
-            }
-        }
-
-        Rectangle {
-            id: btnNo
-            objectName: "btnNo"
-            width: global.getSize(100)
-            height: global.getSize(45)
-            radius: global.getSize(10)
-            color: "transparent"
-            border.width: global.getSize(2)
-            border.color: maNo.containsMouse ? global.colorGreen : global.colorGrey
-
-            Label {
-                anchors.centerIn: parent
-                text: qsTr("No")
-                color: btnNo.border.color
-                font.family: "Corvane Sans"
-                font.styleName: "Regular"
-                font.pixelSize: Math.max(1, Math.round(global.getSize(24)))
-            }
-
-            MouseArea {
-                id: maNo
-                objectName: "maNo"
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: root.answer(false)
-            }
-        }
+        onYes: root.answer(true)
+        onNo: root.answer(false)
     }
 }

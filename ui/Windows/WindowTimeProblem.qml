@@ -1,15 +1,15 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // The computer's clock disagrees with the service's. The task runs on; this only asks the
 // member to set the clock. The main window shows it where the window system puts it.
 ComponentWindowFrame {
     id: root
 
-    width: Math.trunc(global.getSize(475))
-    height: Math.trunc(global.getSize(290))
-    color: global.colorRed
+    width: Math.trunc(Global.getSize(475))
+    height: Math.trunc(Global.getSize(290))
+    color: Global.colorRed
     isMinimizeEnabled: true
     showBorders: false
 
@@ -17,58 +17,58 @@ ComponentWindowFrame {
         id: lblHeader
         objectName: "lblHeader"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(39)
+        anchors.topMargin: Global.getSize(39)
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Your system clock is incorrect")
-        color: global.colorWhite
+        color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(32)))
+        font.pixelSize: Global.getPixelSize(32)
     }
 
     Label {
         id: lblAdvice
         objectName: "lblAdvice"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(126)
+        anchors.topMargin: Global.getSize(126)
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Please set your clock to the current date and time")
-        color: global.colorWhite
+        color: Global.colorWhite
         font.family: "Corvane Sans"
         font.styleName: "Regular"
-        font.pixelSize: Math.max(1, Math.round(global.getSize(17)))
+        font.pixelSize: Global.getPixelSize(17)
     }
 
     Rectangle {
         id: btnClose
         objectName: "btnClose"
         anchors.top: parent.top
-        anchors.topMargin: global.getSize(190)
+        anchors.topMargin: Global.getSize(190)
         anchors.horizontalCenter: parent.horizontalCenter
-        width: global.getSize(370)
-        height: global.getSize(70)
+        width: Global.getSize(370)
+        height: Global.getSize(70)
         radius: height / 2
         border.width: 2
-        border.color: global.colorAltRed
+        border.color: Global.colorAltRed
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: global.colorRed
+                color: Global.colorRed
             }
             GradientStop {
                 position: 1.0
-                color: global.colorAltRed
+                color: Global.colorAltRed
             }
         }
 
         Label {
             anchors.centerIn: parent
             text: qsTr("Close")
-            color: global.colorWhite
+            color: Global.colorWhite
             font.family: "Corvane Sans"
             font.styleName: "Regular"
             font.bold: true
-            font.pixelSize: Math.max(1, Math.round(global.getSize(19)))
+            font.pixelSize: Global.getPixelSize(19)
         }
 
         MouseArea {

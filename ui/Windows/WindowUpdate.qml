@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
+import Corvane
 
 // The member's view of the self-update: the check, the offer, the download and its failure.
 // It does no network work; the main window drives its states from the Updater and turns its two
@@ -47,8 +47,8 @@ ComponentWindowFrame {
             mainLayout.state = "ERROR"
     }
 
-    width: Math.trunc(global.getSize(330))
-    height: Math.trunc(global.getSize(350))
+    width: Math.trunc(Global.getSize(330))
+    height: Math.trunc(Global.getSize(350))
     isMinimizeEnabled: false
 
     onVisibleChanged: {
@@ -63,22 +63,22 @@ ComponentWindowFrame {
         id: mainLayout
         objectName: "mainLayout"
         anchors.fill: parent
-        anchors.topMargin: global.getSize(42)
-        anchors.leftMargin: global.getSize(16)
-        anchors.rightMargin: global.getSize(16)
-        spacing: global.getSize(16)
+        anchors.topMargin: Global.getSize(42)
+        anchors.leftMargin: Global.getSize(16)
+        anchors.rightMargin: Global.getSize(16)
+        spacing: Global.getSize(16)
         state: "CHECKING"
 
         Item {
             objectName: "iconFrame"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: global.getSize(128)
+            width: Global.getSize(128)
             height: width
             clip: true
 
             Image {
                 anchors.centerIn: parent
-                width: global.getSize(157)
+                width: Global.getSize(157)
                 height: width
                 sourceSize.width: width
                 sourceSize.height: height
@@ -106,7 +106,7 @@ ComponentWindowFrame {
             wrapMode: Text.WordWrap
             // The version comes from the service's download address.
             textFormat: Text.PlainText
-            color: global.colorCharcoal
+            color: Global.colorCharcoal
             text: " "
         }
 
@@ -128,12 +128,12 @@ ComponentWindowFrame {
             text: "Update"
             font.pixelSize: 14
             background: Rectangle {
-                color: global.colorLightGrey
+                color: Global.colorLightGrey
             }
             contentItem: Text {
                 text: btnUpdate.text
                 font: btnUpdate.font
-                color: global.colorCharcoal
+                color: Global.colorCharcoal
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
@@ -150,7 +150,7 @@ ComponentWindowFrame {
             id: loadingIcon
             objectName: "loadingIcon"
             anchors.horizontalCenter: parent.horizontalCenter
-            height: global.getSize(30)
+            height: Global.getSize(30)
             width: height * 29.544 / 23.986
             sourceSize.width: width
             sourceSize.height: height
@@ -177,15 +177,15 @@ ComponentWindowFrame {
             objectName: "progressBar"
             visible: false
             width: parent.width
-            height: global.getSize(5)
-            color: global.colorLightGrey
+            height: Global.getSize(5)
+            color: Global.colorLightGrey
 
             Rectangle {
                 objectName: "progressFill"
                 anchors.left: parent.left
                 width: parent.width * root.progress / 100
                 height: parent.height
-                color: global.colorGreen
+                color: Global.colorGreen
             }
         }
 

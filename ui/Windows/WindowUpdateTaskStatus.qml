@@ -1,16 +1,15 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import "../Components"
-import "../Fields"
+import Corvane
 
 // Moves a task to one of the statuses that may follow its current one, optionally reassigns it
 // (which needs a comment), and adds a comment. The running task is stopped first when its new
 // status calls for it.
-ComponentWindowFrame {
+ComponentStatusWindow {
     id: root
 
-    property int taskId: 0
-    readonly property real itemWidth: global.getSize(390)
     readonly property var statusRows: [fieldTaskStatus, fieldTaskStatusQaReview, fieldTaskStatusOnHold,
         fieldTaskStatusFeedback, fieldTaskStatusToDo, fieldTaskStatusInProgress]
 
@@ -49,7 +48,7 @@ ComponentWindowFrame {
         fieldAssignee.currentId = 0
         // Nothing typed for one task may go out with the next.
         fieldComment.valueText = ""
-        lbl_error.visible = false
+        isErrorShown = false
         bringToFront()
     }
 
@@ -61,18 +60,18 @@ ComponentWindowFrame {
         if ((nextStatus === 2 || nextStatus === 3 || nextStatus === 9) && Base.runningTaskId === taskId)
             Base.toggleTaskTimer(projectId, false, false, true)
         if (assigneeId !== 0 && comment === "") {
-            lbl_error.visible = true
+            isErrorShown = true
             return
         }
-        lbl_error.visible = false
+        isErrorShown = false
         Base.apiEditTask(taskId, Models.taskIdToPriority(taskId), 0, projectId, "", "", "", comment, nextStatus,
                          assigneeId)
         fieldComment.valueText = ""
         close()
     }
 
-    width: Math.trunc(global.getSize(430))
-    height: Math.trunc(columnMain.height)
+    errorText: qsTr("write why are you changing the assignee...")
+    onActionClicked: updateStatus()
 
     component StatusRow: FieldComboBox {
         width: root.itemWidth
@@ -81,57 +80,38 @@ ComponentWindowFrame {
         strHintText: qsTr("Select Status")
     }
 
-    Column {
-        id: columnMain
-        objectName: "columnMain"
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.leftMargin: global.getSize(20)
-        spacing: 0
-
-        ComponentWindowHeading {
-            objectName: "lblHeading"
-            width: root.width - global.getSize(40)
-            text: qsTr("Update Status")
-        }
-
+    fields: [
         StatusRow {
             id: fieldTaskStatus
             objectName: "fieldTaskStatus"
             visible: true
             model: ComponentTaskStatus {}
-        }
-
+        },
         StatusRow {
             id: fieldTaskStatusQaReview
             objectName: "fieldTaskStatusQaReview"
             model: ComponentTaskStatusQaReview {}
-        }
-
+        },
         StatusRow {
             id: fieldTaskStatusOnHold
             objectName: "fieldTaskStatusOnHold"
             model: ComponentTaskStatusOnHold {}
-        }
-
+        },
         StatusRow {
             id: fieldTaskStatusFeedback
             objectName: "fieldTaskStatusFeedback"
             model: ComponentTaskStatusInFeedback {}
-        }
-
+        },
         StatusRow {
             id: fieldTaskStatusToDo
             objectName: "fieldTaskStatusToDo"
             model: ComponentTaskStatusToDo {}
-        }
-
+        },
         StatusRow {
             id: fieldTaskStatusInProgress
             objectName: "fieldTaskStatusInProgress"
             model: ComponentTaskStatusInProgress {}
-        }
-
+        },
         FieldComboBox {
             id: fieldAssignee
             objectName: "fieldAssignee"
@@ -141,8 +121,7 @@ ComponentWindowFrame {
             isValueUnderline: true
             maxVisibleItems: 4
             model: Models.membershipModel
-        }
-
+        },
         FieldDescription {
             id: fieldComment
             objectName: "fieldComment"
@@ -150,40 +129,5 @@ ComponentWindowFrame {
             strName: qsTr("COMMENT")
             strHintText: qsTr("Your comment...")
         }
-
-        Item {
-            width: root.itemWidth
-            height: global.getSize(15)
-        }
-
-        Label {
-            id: lbl_error
-            objectName: "lbl_error"
-            visible: false
-            text: qsTr("write why are you changing the assignee...")
-            textFormat: Text.PlainText
-            color: global.colorRed
-            font.family: "Corvane Sans"
-            font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
-        }
-
-        Item {
-            width: root.itemWidth
-            height: global.getSize(10)
-        }
-
-        ComponentActionButton {
-            objectName: "btnAction"
-            width: root.itemWidth
-            height: global.getSize(70)
-            text: qsTr("Update Status")
-            onClicked: root.updateStatus()
-        }
-
-        Item {
-            width: root.itemWidth
-            height: global.getSize(15)
-        }
-    }
+    ]
 }

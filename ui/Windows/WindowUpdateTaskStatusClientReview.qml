@@ -1,15 +1,11 @@
 import QtQuick
 import QtQuick.Controls
-import "../Components"
-import "../Fields"
+import Corvane
 
 // Moves a task one step along the review road with the member's feedback, which reaches the
 // service as a comment. The status sent follows from the current one alone.
-ComponentWindowFrame {
+ComponentStatusWindow {
     id: root
-
-    property int taskId: 0
-    readonly property real itemWidth: global.getSize(390)
 
     function nextStatus(statusId) {
         switch (statusId) {
@@ -33,7 +29,7 @@ ComponentWindowFrame {
         place()
         // Nothing typed for one task may go out with the next.
         fieldComment2.valueText = ""
-        lbl_error.visible = false
+        isErrorShown = false
         bringToFront()
     }
 
@@ -44,32 +40,18 @@ ComponentWindowFrame {
         if (status === 2 && Base.runningTaskId === taskId)
             Base.toggleTaskTimer(projectId, Base.runningTaskId !== Base.selectedTaskId, false, true)
         if (feedback === "") {
-            lbl_error.visible = true
+            isErrorShown = true
             return
         }
         Base.apiEditTask(taskId, Models.taskIdToPriority(taskId), 0, projectId, "", "", "", feedback, status, 0)
         fieldComment2.valueText = ""
-        lbl_error.visible = false
+        isErrorShown = false
         close()
     }
 
-    width: Math.trunc(global.getSize(430))
-    height: Math.trunc(columnMain.height)
-
-    Column {
-        id: columnMain
-        objectName: "columnMain"
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.leftMargin: global.getSize(20)
-        spacing: 0
-
-        ComponentWindowHeading {
-            objectName: "lblHeading"
-            width: root.width - global.getSize(40)
-            text: qsTr("Update Status")
-        }
-
+    errorText: qsTr("Please leave your feedback.")
+    errorGap: 25
+    fields: [
         FieldDescription {
             id: fieldComment2
             objectName: "fieldComment2"
@@ -77,40 +59,6 @@ ComponentWindowFrame {
             strName: qsTr("FEEDBACK")
             strHintText: qsTr("Please leave your feedback.")
         }
-
-        Item {
-            width: root.itemWidth
-            height: global.getSize(25)
-        }
-
-        Label {
-            id: lbl_error
-            objectName: "lbl_error"
-            visible: false
-            text: qsTr("Please leave your feedback.")
-            textFormat: Text.PlainText
-            color: global.colorRed
-            font.family: "Corvane Sans"
-            font.styleName: "Regular"
-            font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
-        }
-
-        Item {
-            width: root.itemWidth
-            height: global.getSize(10)
-        }
-
-        ComponentActionButton {
-            objectName: "btnAction"
-            width: root.itemWidth
-            height: global.getSize(70)
-            text: qsTr("Update Status")
-            onClicked: root.updateStatus()
-        }
-
-        Item {
-            width: root.itemWidth
-            height: global.getSize(15)
-        }
-    }
+    ]
+    onActionClicked: updateStatus()
 }

@@ -1,5 +1,6 @@
 #include "core/base.h"
 #include "core/metatypes.h"
+#include "ui/qmlbackend.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -29,8 +30,8 @@ private:
     QStringList m_urls;
 };
 
-// Components tested by themselves, each test file with its own Global { id: global }, against the
-// real context objects of the back end.
+// Components tested by themselves, each test file in an engine of its own (with its own style
+// singleton), against the real back end.
 class Setup : public QObject
 {
     Q_OBJECT
@@ -47,9 +48,9 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        m_base = std::make_unique<Base>();
-        m_base->registerQmlTypes(engine->rootContext());
-        engine->rootContext()->setContextProperty(QStringLiteral("Base"), m_base.get());
+        if (!m_base)
+            m_base = std::make_unique<Base>();
+        QmlBackend::attach(*engine, *m_base);
         // Renderings a person can look at, beside those of the interface host.
         QDir().mkpath(QStringLiteral(CORVANE_SCREENSHOT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshotDir"),

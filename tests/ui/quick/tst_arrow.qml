@@ -1,17 +1,12 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Components"
+import Corvane
 
 Item {
     id: scene
 
     width: 200
     height: 200
-
-    Global {
-        id: global
-    }
 
     Rectangle {
         id: canvas
@@ -50,7 +45,7 @@ Item {
             arrow.isVerticalDirection = true
             arrow.isForwardDirection = true
             arrow.isRounded = true
-            arrow.colorFill = global.colorWhite
+            arrow.colorFill = Global.colorWhite
             arrow.width = 0
             arrow.height = 0
         }

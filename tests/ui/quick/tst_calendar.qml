@@ -1,8 +1,6 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Components"
-import "../../../ui/Fields"
+import Corvane
 
 // Run under more than one time zone (see tests/ui/CMakeLists.txt): a picked day must stay that day.
 Item {
@@ -10,10 +8,6 @@ Item {
 
     width: 700
     height: 420
-
-    Global {
-        id: global
-    }
 
     Component {
         id: calendarComponent
@@ -252,10 +246,10 @@ Item {
             resetField()
             const value = findChild(field, "lblValue")
             compare(value.text, "Select due date")
-            compare(value.color, global.colorGreyBorder)
+            compare(value.color, Global.colorGreyBorder)
             field.currentDate = "05/Mar/2025"
             compare(value.text, "05/Mar/2025", "a stored text is shown unchanged")
-            compare(value.color, global.colorGrey)
+            compare(value.color, Global.colorGrey)
         }
 
         function test_pickWritesText_data() {
@@ -336,7 +330,7 @@ Item {
         function test_hover(data) {
             resetField()
             mouseMove(field, data.x, data.y)
-            compare(findChild(field, "bottomBorder").color, data.green ? global.colorGreen : global.colorGreyBorder)
+            compare(findChild(field, "bottomBorder").color, data.green ? Global.colorGreen : Global.colorGreyBorder)
             compare(String(findChild(field, "imgCalendar").source),
                     data.green ? "qrc:/icons/window/calendar_green.svg" : "qrc:/icons/window/calendar.svg")
             compare(findChild(field, "imgCalendar").status, Image.Ready)

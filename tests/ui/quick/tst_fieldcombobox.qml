@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Fields"
+import Corvane
 import "fixture.js" as Fixture
 
 Item {
@@ -9,10 +8,6 @@ Item {
 
     width: 420
     height: 420
-
-    Global {
-        id: global
-    }
 
     ListModel {
         id: emptyModel
@@ -81,7 +76,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             closePopup()
             field.model = Models.clientsModel
             field.isWarnState = false
@@ -108,7 +103,7 @@ Item {
             compare(idSpy.count, 1)
             tryCompare(popup(), "opened", false)
             compare(findChild(field, "lblValue").text, "Babcock")
-            compare(findChild(field, "lblValue").color, global.colorGrey)
+            compare(findChild(field, "lblValue").color, Global.colorGrey)
         }
 
         function test_sameIdAgain() {
@@ -143,8 +138,8 @@ Item {
             verify(!field.enabled, "the row is disabled while its list is open")
             const arrow = findChild(field, "arrow")
             verify(!arrow.isForwardDirection, "the arrow points up")
-            compare(findChild(field, "bottomBorder").color, global.colorGreen)
-            compare(arrow.colorFill, global.colorGreen)
+            compare(findChild(field, "bottomBorder").color, Global.colorGreen)
+            compare(arrow.colorFill, Global.colorGreen)
             fuzzyCompare(popup().y, 37.2, 0.001)
             compare(popup().width, 390)
             mouseClick(scene, 410, 400)
@@ -168,18 +163,18 @@ Item {
             mouseMove(field, 100, 45)
             if (!data.hover)
                 mouseMove(scene, 410, 400)
-            compare(findChild(field, "bottomBorder").color, global[data.line])
-            compare(findChild(field, "arrow").colorFill, global[data.line])
-            compare(findChild(field, "lblName").color, global[data.caption])
+            compare(findChild(field, "bottomBorder").color, Global[data.line])
+            compare(findChild(field, "arrow").colorFill, Global[data.line])
+            compare(findChild(field, "lblName").color, Global[data.caption])
         }
 
         function test_warningStillChooses() {
             field.isWarnState = true
             openByClick(100)
-            compare(findChild(field, "bottomBorder").color, global.colorRed)
+            compare(findChild(field, "bottomBorder").color, Global.colorRed)
             mouseClick(popupRow(2))
             compare(field.currentId, 3)
-            compare(findChild(field, "lblName").color, global.colorRed, "red until the window clears it")
+            compare(findChild(field, "lblName").color, Global.colorRed, "red until the window clears it")
         }
 
         function test_valueLabel_data() {
@@ -200,7 +195,7 @@ Item {
             field.currentName = data.name
             const label = findChild(field, "lblValue")
             compare(label.text, data.text)
-            compare(label.color, global[data.color])
+            compare(label.color, Global[data.color])
             compare(label.font.underline, data.under)
             compare(label.textFormat, Text.PlainText)
         }

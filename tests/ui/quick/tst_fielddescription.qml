@@ -1,17 +1,12 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Fields"
+import Corvane
 
 Item {
     id: scene
 
     width: 420
     height: 150
-
-    Global {
-        id: global
-    }
 
     FieldDescription {
         id: field
@@ -43,7 +38,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             field.valueText = ""
         }
 

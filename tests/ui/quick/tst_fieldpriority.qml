@@ -1,18 +1,13 @@
 import QtQuick
 import QtTest
+import Corvane
 import org.corvane.Defines 1.0
-import "../../../ui"
-import "../../../ui/Fields"
 
 Item {
     id: scene
 
     width: 420
     height: 320
-
-    Global {
-        id: global
-    }
 
     FieldPriority {
         id: field
@@ -63,7 +58,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             popup().close()
             tryCompare(popup(), "visible", false)
             field.currentLevel = Defines.PriorityMinValue
@@ -106,7 +101,7 @@ Item {
             const shownWord = word.visible ? word.text : ""
             compare(shownWord, data.word)
             if (!data.hint) {
-                compare(word.color, global[data.color])
+                compare(word.color, Global[data.color])
                 fuzzyCompare(mark.x, findChild(field, "lblHint").x, 0.001, "the level takes the hint's place")
             }
         }
@@ -123,7 +118,7 @@ Item {
             openPopup()
             verify(!field.enabled)
             verify(!findChild(field, "arrow").isForwardDirection)
-            compare(findChild(field, "bottomBorder").color, global.colorGreen)
+            compare(findChild(field, "bottomBorder").color, Global.colorGreen)
             const row = popupRow(data.row)
             compare(findChild(row, "priorityLevel").currentLevel, data.level)
             mouseClick(row)
@@ -146,13 +141,13 @@ Item {
             for (let i = 0; i < 5; ++i) {
                 const row = popupRow(i)
                 compare(findChild(row, "priorityLevel").currentLevel, i + 1)
-                compare(row.color, global.colorWhite, "no row is marked as the current one")
+                compare(row.color, Global.colorWhite, "no row is marked as the current one")
             }
             mouseWheel(lv, 50, 50, 0, -600)
             mouseDrag(lv, 50, 150, 0, -100)
             compare(lv.contentY, 0, "the rows do not move")
             mousePress(popupRow(1), 40, 10)
-            compare(popupRow(1).color, global.colorLightGreen)
+            compare(popupRow(1).color, Global.colorLightGreen)
             mouseRelease(popupRow(1), 40, 10)
         }
 
@@ -176,7 +171,7 @@ Item {
         function test_hoverLine(data) {
             mouseMove(field, 200, 45)
             mouseMove(field, data.x, data.y)
-            const color = data.green ? global.colorGreen : global.colorGreyBorder
+            const color = data.green ? Global.colorGreen : Global.colorGreyBorder
             compare(findChild(field, "bottomBorder").color, color)
             compare(findChild(field, "arrow").colorFill, color)
         }

@@ -1,17 +1,12 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Fields"
+import Corvane
 
 Item {
     id: scene
 
     width: 420
     height: 420
-
-    Global {
-        id: global
-    }
 
     FieldSelectItems {
         id: field
@@ -84,7 +79,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             popup().close()
             tryCompare(popup(), "visible", false)
             field.selectedListId = ""

@@ -1,17 +1,12 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Fields"
+import Corvane
 
 Item {
     id: scene
 
     width: 420
     height: 100
-
-    Global {
-        id: global
-    }
 
     FieldText {
         id: field
@@ -41,10 +36,10 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             field.valueText = ""
             field.isWarnState = false
-            field.colorName = global.colorGrey
+            field.colorName = Global.colorGrey
             field.strHintText = "Enter a task name"
             mouseMove(scene, 415, 5)
         }
@@ -70,16 +65,16 @@ Item {
                 slot: [field.x + 375, field.y + 45]
             }
             mouseMove(scene, points[data.at][0], points[data.at][1])
-            compare(findChild(field, "bottomBorder").color, global[data.line])
-            compare(findChild(field, "lblName").color, global[data.caption])
+            compare(findChild(field, "bottomBorder").color, Global[data.line])
+            compare(findChild(field, "lblName").color, Global[data.caption])
             compare(findChild(field, "bottomBorder").height, 2)
         }
 
         function test_colorName() {
-            field.colorName = global.colorGreen
-            compare(findChild(field, "lblName").color, global.colorGreen)
+            field.colorName = Global.colorGreen
+            compare(findChild(field, "lblName").color, Global.colorGreen)
             field.isWarnState = true
-            compare(findChild(field, "lblName").color, global.colorRed)
+            compare(findChild(field, "lblName").color, Global.colorRed)
         }
 
         function test_hint_data() {
@@ -94,7 +89,7 @@ Item {
             field.valueText = data.text
             const hint = findChild(field, "lblHint")
             compare(hint.visible, data.hint)
-            compare(hint.color, global.colorGreyBorder)
+            compare(hint.color, Global.colorGreyBorder)
         }
 
         function test_longHintElided() {
@@ -136,7 +131,7 @@ Item {
         }
 
         function test_geometry(data) {
-            global.sizeCoeff = data.coeff
+            Global.sizeCoeff = data.coeff
             fuzzyCompare(field.height, 62 * data.coeff, 0.001)
             const slot = findChild(field, "itemAction")
             fuzzyCompare(slot.height, 37.2 * data.coeff, 0.001)

@@ -1,17 +1,12 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Fields"
+import Corvane
 
 Item {
     id: scene
 
     width: 420
     height: 200
-
-    Global {
-        id: global
-    }
 
     Column {
         id: column
@@ -60,7 +55,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             requiredWarn.visible = true
             openedUrls.clear()
         }
@@ -73,8 +68,8 @@ Item {
         function test_requiredBox() {
             compare(requiredWarn.height, 34)
             compare(findChild(requiredWarn, "lblMessage").text, "* fields required")
-            compare(requiredWarn.color, global.colorLightRed)
-            compare(requiredWarn.border.color, global.colorRed)
+            compare(requiredWarn.color, Global.colorLightRed)
+            compare(requiredWarn.border.color, Global.colorRed)
             requiredWarn.visible = false
             tryCompare(column, "height", 0)
         }

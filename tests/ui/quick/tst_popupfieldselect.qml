@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Popups"
+import Corvane
 import "fixture.js" as Fixture
 
 Item {
@@ -9,10 +8,6 @@ Item {
 
     width: 500
     height: 600
-
-    Global {
-        id: global
-    }
 
     ListModel {
         id: namesModel
@@ -53,7 +48,7 @@ Item {
 
             y: fieldRow.height
             width: fieldRow.width
-            itemHeight: global.getSize(37.2)
+            itemHeight: Global.getSize(37.2)
             model: namesModel
         }
     }
@@ -115,7 +110,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             popup.close()
             tryCompare(popup, "visible", false)
             popup.model = namesModel
@@ -170,7 +165,7 @@ Item {
             fuzzyCompare(popup.height, 214.8, 0.001)
             popup.model = emptyModel
             fuzzyCompare(popup.height, 66, 0.001)
-            global.sizeCoeff = 1.5
+            Global.sizeCoeff = 1.5
             fuzzyCompare(popup.height, 99, 0.001)
         }
 
@@ -207,11 +202,11 @@ Item {
         function test_pressedRowIsLightGreen() {
             openPopup()
             const r = row(0)
-            compare(r.color, global.colorWhite)
+            compare(r.color, Global.colorWhite)
             mouseMove(r, 30, 10)
-            compare(r.color, global.colorWhite, "no hover colour")
+            compare(r.color, Global.colorWhite, "no hover colour")
             mousePress(r, 30, 10)
-            compare(r.color, global.colorLightGreen)
+            compare(r.color, Global.colorLightGreen)
             mouseRelease(r, 30, 10)
         }
 

@@ -1,17 +1,12 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Popups"
+import Corvane
 
 Item {
     id: scene
 
     width: 600
     height: 900
-
-    Global {
-        id: global
-    }
 
     ListModel {
         id: threeRows
@@ -91,7 +86,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             reset(menu)
             reset(menu2)
             menu2.pop_height = 0
@@ -123,7 +118,7 @@ Item {
         }
 
         function test_height(data) {
-            global.sizeCoeff = data.coeff
+            Global.sizeCoeff = data.coeff
             menu.isShowTimer = data.showTimer
             menu.isHideOrg = data.hideOrg
             menu.separatorIndex1 = data.sep1
@@ -189,7 +184,7 @@ Item {
             compare(icon.source, "qrc:/icons/timer/about_time_track.svg")
             mouseMove(row, row.width / 2, row.height / 2)
             tryCompare(icon, "source", "qrc:/icons/timer/about_time_track_hovered.svg")
-            tryCompare(row, "color", global.colorGreyHovered)
+            tryCompare(row, "color", Global.colorGreyHovered)
             tryCompare(icon, "status", Image.Ready)
             fuzzyCompare(icon.height, 15, 0.001)
             mouseMove(scene, 10, 880)
@@ -259,7 +254,7 @@ Item {
             const row = findChild(menu.background, "rectStartStop")
             compare(menu.isActive, false)
             compare(findChild(row, "lblStartStop").text, "Start Timer")
-            compare(findChild(row, "circleStartStop").color, global.colorLightGrey)
+            compare(findChild(row, "circleStartStop").color, Global.colorLightGrey)
             const icon = findChild(row, "iconStartStop")
             compare(icon.source, "qrc:/icons/project/start_task.svg")
             tryCompare(icon, "status", Image.Ready)

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Popups"
+import Corvane
 
 Item {
     id: scene
@@ -9,16 +8,12 @@ Item {
     width: 500
     height: 400
 
-    Global {
-        id: global
-    }
-
     Rectangle {
         id: host
 
         width: 400
         height: 300
-        color: global.colorWhite
+        color: Global.colorWhite
 
         PopupNoOrganization {
             id: popupNoOrganization
@@ -43,7 +38,7 @@ Item {
         function init() {
             popupNoOrganization.close()
             tryCompare(popupNoOrganization, "visible", false)
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             host.width = 400
             host.height = 300
         }
@@ -58,7 +53,7 @@ Item {
         }
 
         function test_placeAndSize(data) {
-            global.sizeCoeff = data.coeff
+            Global.sizeCoeff = data.coeff
             popupNoOrganization.showEx()
             tryCompare(popupNoOrganization, "opened", true)
             fuzzyCompare(popupNoOrganization.width, data.w, 0.001)
@@ -84,7 +79,7 @@ Item {
             host.width = 300
             host.height = 200
             compare(popupNoOrganization.x, 212, "a resize does not move the open bubble")
-            global.sizeCoeff = 1.5
+            Global.sizeCoeff = 1.5
             compare(popupNoOrganization.width, 279, "a zoom resizes it at once")
             compare(popupNoOrganization.x, 212, "but leaves its corner")
             popupNoOrganization.showEx()
@@ -101,7 +96,7 @@ Item {
         }
 
         function test_picture() {
-            global.sizeCoeff = 1.5
+            Global.sizeCoeff = 1.5
             popupNoOrganization.showEx()
             tryCompare(popupNoOrganization, "opened", true)
             waitForRendering(scene)

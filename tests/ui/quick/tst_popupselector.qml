@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Popups"
+import Corvane
 import "fixture.js" as Fixture
 
 Item {
@@ -9,10 +8,6 @@ Item {
 
     width: 500
     height: 600
-
-    Global {
-        id: global
-    }
 
     Item {
         id: filterBox
@@ -103,7 +98,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             for (const popup of [popupSelectClient, popupSelectProject]) {
                 popup.close()
                 popup.searchText = ""
@@ -230,16 +225,16 @@ Item {
             tryCompare(popup, "opened", true)
             const first = row(popup, 0)
             mouseMove(first, 5, 15)
-            compare(first.color, global.colorWhite, "the left strip does not highlight")
+            compare(first.color, Global.colorWhite, "the left strip does not highlight")
             mouseClick(first, 5, 15)
             mouseClick(first, first.width - 5, 15)
             verify(popup.opened, "the strips choose nothing")
             compare(popup.currentId, 0)
             mouseMove(first, 40, 15)
-            compare(first.color, global.colorGreyHovered)
+            compare(first.color, Global.colorGreyHovered)
             const all = part(popup, "rectSelectAll")
             mouseMove(all, 3, 15)
-            compare(all.color, global.colorGreyHovered, "the all row answers across its width")
+            compare(all.color, Global.colorGreyHovered, "the all row answers across its width")
         }
 
         function test_greenMarksTheChoice_data() {
@@ -256,10 +251,10 @@ Item {
             popup.open()
             tryCompare(popup, "opened", true)
             compare(part(popup, "lblSelectAll").color,
-                    data.allGreen ? global.colorGreen : global.colorGrey)
+                    data.allGreen ? Global.colorGreen : Global.colorGrey)
             for (let i = 0; i < 3; ++i)
                 compare(findChild(row(popup, i), "lblRow").color,
-                        i === data.greenRow ? global.colorGreen : global.colorGrey, "row " + i)
+                        i === data.greenRow ? Global.colorGreen : Global.colorGrey, "row " + i)
         }
 
         function test_escapeAndOutsidePress() {

@@ -1,18 +1,13 @@
 import QtQuick
 import QtTest
+import Corvane
 import org.corvane.Defines 1.0
-import "../../../ui"
-import "../../../ui/Popups"
 
 Item {
     id: scene
 
     width: 400
     height: 300
-
-    Global {
-        id: global
-    }
 
     PopupTaskProjectMenu {
         id: menu
@@ -52,7 +47,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             menu.anchorMargin = 0
             menu.close()
             tryCompare(menu, "visible", false)
@@ -64,7 +59,7 @@ Item {
         }
 
         function test_size(data) {
-            global.sizeCoeff = data.coeff
+            Global.sizeCoeff = data.coeff
             fuzzyCompare(menu.width, data.w, 0.001)
             fuzzyCompare(menu.height, data.h, 0.001)
         }

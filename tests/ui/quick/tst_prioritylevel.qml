@@ -1,19 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Corvane
 import org.corvane.Defines 1.0
-import "../../../ui"
-import "../../../ui/Components"
 
 Item {
     id: scene
 
     width: 300
     height: 100
-
-    Global {
-        id: global
-    }
 
     ComponentPriorityLevel {
         id: mark
@@ -26,7 +21,7 @@ Item {
         text: "X"
         font.family: "Corvane Sans"
         font.bold: true
-        font.pixelSize: Math.max(1, Math.round(global.getSize(14)))
+        font.pixelSize: Math.max(1, Math.round(Global.getSize(14)))
     }
 
     TestCase {
@@ -45,28 +40,28 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             mark.currentLevel = Defines.PriorityMinValue
         }
 
         // chevrons: [shown, points down, y offset] for the first and the second.
         function test_level_data() {
             return [
-                { tag: "highest", level: Defines.PriorityHighest, color: global.colorRed, word: "Highest", dash: false,
+                { tag: "highest", level: Defines.PriorityHighest, color: Global.colorRed, word: "Highest", dash: false,
                   first: [true, false, -2.5], second: [true, false, 2.5] },
-                { tag: "high", level: Defines.PriorityHigh, color: global.colorOrange, word: "High", dash: false,
+                { tag: "high", level: Defines.PriorityHigh, color: Global.colorOrange, word: "High", dash: false,
                   first: [true, false, 0], second: [false] },
-                { tag: "medium", level: Defines.PriorityMedium, color: global.colorLightOrange, word: "Medium", dash: true,
+                { tag: "medium", level: Defines.PriorityMedium, color: Global.colorLightOrange, word: "Medium", dash: true,
                   first: [false], second: [false] },
-                { tag: "low", level: Defines.PriorityLow, color: global.colorGreen, word: "Low", dash: false,
+                { tag: "low", level: Defines.PriorityLow, color: Global.colorGreen, word: "Low", dash: false,
                   first: [true, true, 0], second: [false] },
-                { tag: "lowest", level: Defines.PriorityLowest, color: global.colorBlue, word: "Lowest", dash: false,
+                { tag: "lowest", level: Defines.PriorityLowest, color: Global.colorBlue, word: "Lowest", dash: false,
                   first: [true, true, -2.5], second: [true, true, 2.5] },
-                { tag: "none", level: Defines.PriorityMinValue, color: global.colorWhite, word: "", dash: false,
+                { tag: "none", level: Defines.PriorityMinValue, color: Global.colorWhite, word: "", dash: false,
                   first: [false], second: [false] },
-                { tag: "reset value of the new-task form", level: Defines.PriorityMaxValue, color: global.colorWhite, word: "", dash: false,
+                { tag: "reset value of the new-task form", level: Defines.PriorityMaxValue, color: Global.colorWhite, word: "", dash: false,
                   first: [true, false, 0], second: [false] },
-                { tag: "unknown value", level: 42, color: global.colorWhite, word: "", dash: false,
+                { tag: "unknown value", level: 42, color: Global.colorWhite, word: "", dash: false,
                   first: [true, false, 0], second: [false] }
             ]
         }
@@ -107,7 +102,7 @@ Item {
         }
 
         function test_size(data) {
-            global.sizeCoeff = data.coeff
+            Global.sizeCoeff = data.coeff
             mark.currentLevel = data.level
             const word = findChild(mark, "lblWord")
             const box = findChild(mark, "iconBox")

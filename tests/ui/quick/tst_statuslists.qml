@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import "../../../ui/Components"
+import Corvane
 
 Item {
     id: scene

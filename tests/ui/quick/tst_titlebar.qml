@@ -1,17 +1,12 @@
 import QtQuick
 import QtTest
-import "../../../ui"
-import "../../../ui/Components"
+import Corvane
 
 Item {
     id: scene
 
     width: 400
     height: 60
-
-    Global {
-        id: global
-    }
 
     ComponentTitlebar {
         id: bar
@@ -48,7 +43,7 @@ Item {
         }
 
         function init() {
-            global.sizeCoeff = 1
+            Global.sizeCoeff = 1
             bar.isFixed = false
             bar.isMinimizeEnabled = false
             closeSpy.clear()
@@ -64,7 +59,7 @@ Item {
         }
 
         function test_sizes(data) {
-            global.sizeCoeff = data.coeff
+            Global.sizeCoeff = data.coeff
             bar.isFixed = data.fixed
             const names = ["dotClose", "dotMinimize", "dotMaximize"]
             for (let i = 0; i < 3; ++i) {
