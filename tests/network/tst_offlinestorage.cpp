@@ -77,7 +77,7 @@ public:
     bool confirm = true;
 
 private:
-    void watch(void (OfflineStorage::*signal)(const QByteArray&, qlonglong), int kind)
+    void watch(void (OfflineStorage::*signal)(const QByteArray&, qlonglong, int, bool), int kind)
     {
         connect(&m_storage, signal, this, [this, kind](const QByteArray& envelope, qlonglong id) {
             const OpenedEnvelope opened = ServiceStandIn::openEnvelope(envelope, m_privatePem);
@@ -156,6 +156,7 @@ void TestOfflineStorage::init()
     QDir(AppData::folder()).removeRecursively();
     m_storage = std::make_unique<OfflineStorage>();
     m_storage->onUpdatePublicKey(m_keys.publicPem);
+    m_storage->onOwnerChanged(7, false);
 }
 
 void TestOfflineStorage::store(const IdList& records, const IdList& images, const IdList& photos)
@@ -204,10 +205,11 @@ void TestOfflineStorage::drainOrder_data()
         << IdList{} << IdList{10, 20} << IdList{15} << QStringList{"16:10", "16:20", "28:15"};
     QTest::newRow("records alone")
         << IdList{30, 10} << IdList{} << IdList{} << QStringList{"17:10", "17:30"};
-    // The photo goes out beside the paired chain; screenshots outside every window wait for
-    // the scan after the records.
+    // The photo goes out beside the paired chain; the screenshots outside every window go right
+    // after the last record.
     QTest::newRow("paired") << IdList{100, 300} << IdList{50, 200, 300, 400} << IdList{150}
-                            << QStringList{"26:50", "28:150", "27:100", "26:200", "27:300"};
+                            << QStringList{"26:50",  "28:150", "27:100", "26:200",
+                                           "27:300", "16:300", "16:400"};
 }
 
 void TestOfflineStorage::drainOrder()
@@ -271,20 +273,23 @@ void TestOfflineStorage::confirmationLine()
 void TestOfflineStorage::sizeBound()
 {
     QDir().mkpath(queuePath(QStringLiteral("image")));
-    // The older file is one byte over the bound: skipped, not deleted; the one at the bound goes.
+    // The older file is one byte over the bound: moved aside; the one at the bound goes.
     QFile over(queuePath(QStringLiteral("image/1000")));
     QVERIFY(over.open(QIODevice::WriteOnly) && over.resize(536870913));
     over.close();
     QFile at(queuePath(QStringLiteral("image/2000")));
     QVERIFY(at.open(QIODevice::WriteOnly) && at.resize(536870912));
     at.close();
+    m_storage->adoptUnownedUploads(7);
 
     QSignalSpy spy(m_storage.get(), &OfflineStorage::resendImageData);
     m_storage->onUploadPendingRequests();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(1).toLongLong(), 2000);
     QCOMPARE(spy.at(0).at(0).toByteArray().size(), 536870912);
-    QVERIFY(QFile::exists(queuePath(QStringLiteral("image/1000"))));
+    // Moved aside, not deleted.
+    QVERIFY(!QFile::exists(queuePath(QStringLiteral("image/1000"))));
+    QCOMPARE(QFileInfo(queuePath(QStringLiteral("rejected/image/1000"))).size(), 536870913);
 }
 
 void TestOfflineStorage::namesThatAreNotIdsAreIgnored()
@@ -295,6 +300,7 @@ void TestOfflineStorage::namesThatAreNotIdsAreIgnored()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("{\"data\":\"x\"}");
     }
+    m_storage->adoptUnownedUploads(7);
     QSignalSpy images(m_storage.get(), &OfflineStorage::resendImageData);
     QSignalSpy photos(m_storage.get(), &OfflineStorage::resendPhotoData);
     m_storage->onUploadPendingRequests();
