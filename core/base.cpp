@@ -56,7 +56,8 @@ void keepSavedListsOf(Models& models, int userId, bool staged, bool adoptUnowned
     if (saved == owner)
         return;
     if (!saved.isEmpty() || !adoptUnowned) {
-        qDebug() << "Saved lists of another member are dropped";
+        if (!saved.isEmpty())
+            qDebug() << "Saved lists of another member are dropped";
         models.onUpdateTaskModel({});
         models.onUpdateProjectModel({});
         models.onUpdateClientsModel({});

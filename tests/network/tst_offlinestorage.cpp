@@ -136,6 +136,7 @@ private slots:
     void filesArePrivateAndWhole();
     void uploadsInFlightAreSkipped();
     void emptyPlainCopyGetsTheAddress();
+    void uploadsGoOutOnlyForTheirOwner();
 
 private:
     void store(const IdList& records, const IdList& images, const IdList& photos);
@@ -362,6 +363,47 @@ void TestOfflineStorage::emptyPlainCopyGetsTheAddress()
                                              {QStringLiteral("screenshot_thumbnail_url"), "t"},
                                              {QStringLiteral("screenshot_time"), 1700000000}}}}}));
     QVERIFY(TestEnv::logText().contains(QStringLiteral("JSON isEmpty format!")));
+}
+
+void TestOfflineStorage::uploadsGoOutOnlyForTheirOwner()
+{
+    // A screenshot left by a version that noted no owner, then one each of member 7 on
+    // production, member 8 and member 7 on staging.
+    QVERIFY(QDir().mkpath(queuePath(QStringLiteral("image"))));
+    {
+        QFile older(queuePath(QStringLiteral("image/10")));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("{\"data\":\"x\"}");
+    }
+    m_storage->adoptUnownedUploads(7);
+    store({}, {20}, {});
+    m_storage->onOwnerChanged(8, false);
+    store({}, {30}, {});
+    m_storage->onOwnerChanged(7, true);
+    m_storage->onUpdatePublicKey(m_keys.publicPem);
+    store({}, {40}, {});
+
+    QSignalSpy spy(m_storage.get(), &OfflineStorage::resendImageData);
+    // Each scan sends the first waiting upload of the member signed in, which stays in flight;
+    // -1 marks an upload sent for anybody else.
+    const auto sentAs = [this, &spy](int userId, bool staged) {
+        spy.clear();
+        m_storage->onOwnerChanged(userId, staged);
+        for (int round = 0; round < 5; ++round)
+            m_storage->onUploadPendingRequests();
+        QSet<qint64> ids;
+        for (const QList<QVariant>& sent : std::as_const(spy)) {
+            const bool own = sent.at(2).toInt() == userId && sent.at(3).toBool() == staged;
+            ids.insert(own ? sent.at(1).toLongLong() : -1);
+        }
+        return ids;
+    };
+    QCOMPARE(sentAs(0, false), QSet<qint64>{});
+    QCOMPARE(sentAs(8, false), QSet<qint64>{30});
+    QCOMPARE(sentAs(7, true), QSet<qint64>{40});
+    QCOMPARE(sentAs(7, false), (QSet<qint64>{10, 20}));
+    // Nothing was touched on the way.
+    QCOMPARE(QDir(queuePath(QStringLiteral("image"))).entryList(QDir::Files).size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestOfflineStorage)
