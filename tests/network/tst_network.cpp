@@ -162,6 +162,7 @@ private slots:
     void queueReplyOutcomes();
     void queueBelongsToItsMember();
     void failedQueueWriteIsDeliveredLater();
+    void queuedUploadOfAnotherSignInIsNotPosted();
 
 private:
     void restartNetwork(const Network::Intervals& intervals);
@@ -1688,6 +1689,28 @@ void TestNetwork::failedQueueWriteIsDeliveredLater()
     storage.onUploadPendingRequests();
     QCOMPARE(m_fixture->handledReplies(16), 2);
     QCOMPARE(delivered(*m_standIn), IntList{5});
+}
+
+// The queue may hear of a switch only after it has sent an upload on its way: the network posts
+// a queued upload only under the member and service it names.
+void TestNetwork::queuedUploadOfAnotherSignInIsNotPosted()
+{
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::uploadFinished, QStringLiteral("finished"));
+    const QByteArray envelope = "{\"data\":\"AAAA\"}";
+    m_fixture->call([token = m_standIn->token(), envelope](Network* n) {
+        n->setCredentials(7, token);
+        n->onResendScreenshot(envelope, 97, 8, false);
+        n->onResendScreenMonitorDataOffline(envelope, 98, 7, true);
+        n->on_resend_photo(envelope, 99, 7, false);
+    });
+    QTRY_VERIFY(log.events().contains(QStringLiteral("finished(99)")));
+    QCOMPARE(log.events(), (QStringList{"finished(97)", "finished(98)", "finished(99)"}));
+    QList<TestRequest> uploads;
+    for (const QString& path : cUploadPaths)
+        uploads += requestsTo(path);
+    QCOMPARE(uploads.size(), 1);
+    QVERIFY(uploads.first().path().endsWith(QLatin1String("uploadWorkingUserPhoto")));
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)

@@ -137,6 +137,7 @@ private slots:
     void uploadsInFlightAreSkipped();
     void emptyPlainCopyGetsTheAddress();
     void uploadsGoOutOnlyForTheirOwner();
+    void unreadableOldestUploadHoldsNothing();
 
 private:
     void store(const IdList& records, const IdList& images, const IdList& photos);
@@ -404,6 +405,31 @@ void TestOfflineStorage::uploadsGoOutOnlyForTheirOwner()
     QCOMPARE(sentAs(7, false), (QSet<qint64>{10, 20}));
     // Nothing was touched on the way.
     QCOMPARE(QDir(queuePath(QStringLiteral("image"))).entryList(QDir::Files).size(), 4);
+}
+
+// What a power cut can leave: an empty record and screenshot with the lowest id. They are moved
+// aside and the backlog behind them goes out, the screenshots after the last record included.
+void TestOfflineStorage::unreadableOldestUploadHoldsNothing()
+{
+    store({60}, {10, 20, 30, 40, 50, 70}, {});
+    for (const QString& name : {QStringLiteral("data/5"), QStringLiteral("image/5")}) {
+        QFile empty(queuePath(name));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    m_storage->adoptUnownedUploads(7);
+    Service service(*m_storage, m_keys.privatePem);
+    m_storage->onUploadPendingRequests();
+    const QStringList expected{"26:10", "26:20", "26:30", "26:40", "26:50", "27:60", "16:70"};
+    QTRY_COMPARE(service.sent.size(), expected.size());
+    QStringList order;
+    for (const Sent& s : service.sent)
+        order.append(QString::number(s.kind) + QLatin1Char(':') + QString::number(s.id));
+    QCOMPARE(order, expected);
+    for (const QString& sub : {QStringLiteral("data"), QStringLiteral("image")}) {
+        QVERIFY(QDir(queuePath(sub)).isEmpty());
+        QVERIFY(QFile::exists(queuePath(QStringLiteral("rejected/") + sub + QStringLiteral("/5"))));
+    }
+    QCOMPARE(TestEnv::logText().count(QStringLiteral("upload 5 of type 2 moved aside")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestOfflineStorage)
