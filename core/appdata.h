@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 namespace AppData {
@@ -11,5 +12,16 @@ QString folder();
 
 // The name the folder path must end with; clearing the cache refuses any other path.
 inline constexpr char cFolderName[] = "CorvaneTimeTracker";
+
+// The folder holds task descriptions, contacts and member lists: only its owner may enter it
+// or read its files.
+inline constexpr QFileDevice::Permissions cFolderPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+inline constexpr QFileDevice::Permissions cFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Creates the folder when it is missing and closes it to everybody but its owner, also when an
+// older version left it open. False when it cannot be created.
+bool ensureFolder();
 
 } // namespace AppData

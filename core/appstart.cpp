@@ -8,6 +8,8 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 void AppStart::prepareApplication()
 {
@@ -15,6 +17,16 @@ void AppStart::prepareApplication()
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QStringLiteral("en-US")));
     registerCrossThreadMetaTypes();
+    selectSceneGraph();
+}
+
+void AppStart::selectSceneGraph()
+{
+    // The interface is flat rectangles, text and small pictures: the software renderer draws it
+    // with a fraction of the memory and CPU of a GPU context (or of Mesa's emulation of one).
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") &&
+        qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void AppStart::prepareEngine(Base& base, QQmlApplicationEngine& engine,
@@ -25,4 +37,13 @@ void AppStart::prepareEngine(Base& base, QQmlApplicationEngine& engine,
     engine.rootContext()->setContextProperty(QStringLiteral("Base"), &base);
     base.run();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+void AppStart::followMainWindow(Base& base, QWindow& window)
+{
+    const auto update = [&base, &window] {
+        base.setClockShown(window.isVisible() && window.visibility() != QWindow::Minimized);
+    };
+    QObject::connect(&window, &QWindow::visibilityChanged, &base, update);
+    update();
 }

@@ -165,6 +165,7 @@ void Base::connectRequests()
     connect(this, &Base::sig_after_start_thr, m_monitor, &ScreenMonitor::after_start_thr);
     connect(this, &Base::sig_deselect_task, m_monitor, &ScreenMonitor::deselectTask);
     connect(this, &Base::sig_update_camera, m_monitor, &ScreenMonitor::re_init_camera);
+    connect(this, &Base::sig_setClockShown, m_monitor, &ScreenMonitor::setClockShown);
 }
 
 void Base::connectNetworkToGuiThread()
@@ -395,6 +396,11 @@ void Base::run()
     emit sig_get_runningTaskId();
     emit sig_get_totalCurrentTaskTime();
     emit sig_get_is_idle();
+}
+
+void Base::setClockShown(bool shown)
+{
+    emit sig_setClockShown(shown);
 }
 
 void Base::setIsStaged(bool newIsStaged)

@@ -66,6 +66,8 @@ public:
     QString loginErrorString() const { return m_loginErrorString; }
     bool getIsStaged() const { return m_isStaged; }
     void setIsStaged(bool newIsStaged);
+    // Whether the clock's texts are on screen; the monitor announces them only while they are.
+    void setClockShown(bool shown);
 
     Q_INVOKABLE void toggleTaskTimer(int prj_id, bool forceStart = false, bool onQuit = false,
                                      bool checkDisabled = false);
@@ -147,6 +149,7 @@ signals:
                              int s_task_id, bool camera_use, const QString& camera_name);
     void sig_deselect_task();
     void sig_update_camera(bool use, const QString& cameraName);
+    void sig_setClockShown(bool shown);
 
     // Property change signals.
     void currentDateChanged();

@@ -14,6 +14,36 @@ namespace {
 QBasicMutex logMutex;
 
 QScopedPointer<QFile> m_logFile;
+qint64 m_maxFileSize = Logger::cDefaultMaxFileSize;
+// Counted here rather than asked of the file system for every line.
+qint64 m_fileSize = 0;
+
+const QString cLogFileName = QStringLiteral("logFile.txt");
+const QString cPreviousLogFileName = QStringLiteral("logFile.txt.1");
+// The log tells when the member worked and was away: it is nobody else's to read.
+constexpr QFileDevice::Permissions cOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Called with the lock held.
+void openLogFile()
+{
+    m_logFile.reset(new QFile(cLogFileName));
+    // A log that cannot be opened must not stop the tracker; writes then fail silently.
+    if (!m_logFile->open(QIODevice::Append | QIODevice::Text, cOwnerOnly))
+        return;
+    // A file left by an earlier version may be readable by others.
+    (void)m_logFile->setPermissions(cOwnerOnly);
+    m_fileSize = m_logFile->size();
+}
+
+// Called with the lock held. The previous file gives way to the current one, so the log
+// keeps one file of history.
+void rotateLogFile()
+{
+    m_logFile->close();
+    QFile::remove(cPreviousLogFileName);
+    (void)QFile::rename(cLogFileName, cPreviousLogFileName);
+    openLogFile();
+}
 
 // Closes the file at exit and leaves the pointer empty, so a message logged after that is
 // dropped instead of reaching a destroyed file.
@@ -31,9 +61,13 @@ struct LogFileCloser
 void Logger::setup()
 {
     QMutexLocker locker(&logMutex);
-    m_logFile.reset(new QFile(QStringLiteral("logFile.txt")));
-    // A log that cannot be opened must not stop the tracker; writes then fail silently.
-    (void)m_logFile->open(QIODevice::Append | QIODevice::Text);
+    openLogFile();
+}
+
+void Logger::setMaxFileSize(qint64 bytes)
+{
+    QMutexLocker locker(&logMutex);
+    m_maxFileSize = bytes;
 }
 
 void Logger::install()
@@ -57,9 +91,15 @@ void customMessageHandler(QtMsgType type, const QMessageLogContext&, const QStri
     QMutexLocker locker(&logMutex);
     if (!m_logFile || !m_logFile->isOpen())
         return;
-    m_logFile->write(QDateTime::currentDateTimeUtc()
-                         .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz "))
-                         .toUtf8());
-    m_logFile->write(text);
+    const QByteArray stamp = QDateTime::currentDateTimeUtc()
+                                 .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz "))
+                                 .toUtf8();
+    if (m_fileSize > 0 && m_fileSize + stamp.size() + text.size() > m_maxFileSize) {
+        rotateLogFile();
+        if (!m_logFile->isOpen())
+            return;
+    }
+    m_fileSize += qMax<qint64>(0, m_logFile->write(stamp));
+    m_fileSize += qMax<qint64>(0, m_logFile->write(text));
     m_logFile->flush();
 }

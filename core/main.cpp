@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QUrl>
 
 #ifndef CORVANE_MAIN_DOCUMENT
@@ -35,6 +36,11 @@ int main(int argc, char* argv[])
                 QCoreApplication::exit(-1);
         },
         Qt::QueuedConnection);
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &base,
+                     [&base](QObject* object, const QUrl&) {
+                         if (auto* window = qobject_cast<QQuickWindow*>(object))
+                             AppStart::followMainWindow(base, *window);
+                     });
 
     engine.load(QUrl(QStringLiteral(CORVANE_MAIN_DOCUMENT)));
 

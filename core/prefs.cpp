@@ -115,6 +115,26 @@ void writeAutostartEntry()
         qDebug() << "Prefs: cannot write the autostart entry";
 }
 
+QString settingsFilePath()
+{
+    return AppData::folder() + QStringLiteral("/preferences.ini");
+}
+
+// The settings are rewritten through a temporary copy that takes over the permissions of the
+// file it replaces: a file made private before the first write keeps them private.
+void makeSettingsFilePrivate(const QString& path)
+{
+    if (!AppData::ensureFolder())
+        return;
+    QFile file(path);
+    if (file.exists()) {
+        (void)file.setPermissions(AppData::cFilePermissions);
+        return;
+    }
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, AppData::cFilePermissions))
+        file.close();
+}
+
 } // namespace
 
 QByteArray Autostart::entryText(const QString& applicationDirPath)
@@ -135,8 +155,10 @@ QByteArray Autostart::entryText(const QString& applicationDirPath)
 
 Prefs::Prefs(QObject* parent)
     : QObject(parent)
-    , m_settings(AppData::folder() + QStringLiteral("/preferences.ini"), QSettings::IniFormat)
+    , m_settings(settingsFilePath(), QSettings::IniFormat)
 {
+    // Also closes the folder and the file that an older version left readable by others.
+    makeSettingsFilePrivate(m_settings.fileName());
     m_settings.beginGroup(cGroupName);
     if (const std::optional<int> launched = toInt(m_settings.value(cLaunched)))
         m_launched = *launched == 1;
@@ -177,6 +199,9 @@ QVariant Prefs::value(const QString& key)
 
 void Prefs::setValue(const QString& key, const QVariant& value)
 {
+    // Clearing the cache removes the file; the next write makes a new one.
+    if (!QFileInfo::exists(m_settings.fileName()))
+        makeSettingsFilePrivate(m_settings.fileName());
     m_settings.beginGroup(cGroupName);
     m_settings.setValue(key, value);
     m_settings.endGroup();

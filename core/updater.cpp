@@ -2,6 +2,7 @@
 
 #include "core/signature.h"
 #include "core/updatekey.h"
+#include "core/version.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <QVersionNumber>
 
 namespace {
 
@@ -39,6 +41,14 @@ QUrl signatureUrl(const QUrl& installerUrl)
     return url;
 }
 
+// The version an installer's file name carries: the text after the marker up to the next "_".
+QString versionOf(const QString& installerFileName)
+{
+    const QString afterMarker = installerFileName.mid(
+        installerFileName.lastIndexOf(cInstallerMarker) + cInstallerMarker.size());
+    return afterMarker.section(QLatin1Char('_'), 0, 0);
+}
+
 // Names the reply's outcome for the log without its address, which may carry a token.
 QString describe(const QNetworkReply* reply)
 {
@@ -53,6 +63,7 @@ Updater::Updater(QObject* parent)
     : QObject(parent)
     , m_downloadDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
     , m_verificationKey(cUpdatePublicKeyPem)
+    , m_runningVersion(QString::fromLatin1(cBuiltInVersion))
 {
     connect(&m_manager, &QNetworkAccessManager::finished, this, &Updater::onFinished);
 }
@@ -71,6 +82,35 @@ void Updater::setVerificationKey(const QByteArray& pemPublicKey)
     m_verificationKey = pemPublicKey;
 }
 
+void Updater::setRunningVersion(const QString& version)
+{
+    m_runningVersion = version;
+}
+
+void Updater::setSizeLimits(qint64 installerBytes, qint64 signatureBytes)
+{
+    m_installerLimit = installerBytes;
+    m_signatureLimit = signatureBytes;
+}
+
+bool Updater::isNewerVersion(const QString& candidate, const QString& running)
+{
+    qsizetype candidateSuffix = 0;
+    const QVersionNumber candidateNumber = QVersionNumber::fromString(candidate, &candidateSuffix);
+    if (candidateNumber.isNull())
+        return false;
+    qsizetype runningSuffix = 0;
+    const QVersionNumber runningNumber = QVersionNumber::fromString(running, &runningSuffix);
+    // "1.2" and "1.2.0" are the same version.
+    const int order =
+        QVersionNumber::compare(candidateNumber.normalized(), runningNumber.normalized());
+    if (order != 0)
+        return order > 0;
+    return QStringView(candidate)
+               .mid(candidateSuffix)
+               .compare(QStringView(running).mid(runningSuffix)) > 0;
+}
+
 void Updater::setDownloadUrl(const QString& url)
 {
     m_downloadUrl = url;
@@ -87,9 +127,18 @@ void Updater::setDownloadUrl(const QString& url)
         emit signalDownloadFailed();
         return;
     }
-    const QString afterMarker = m_installerFileName.mid(
-        m_installerFileName.lastIndexOf(cInstallerMarker) + cInstallerMarker.size());
-    emit signalNewUpdate(afterMarker.section(QLatin1Char('_'), 0, 0));
+    const QString version = versionOf(m_installerFileName);
+    // An older installer, even a genuinely signed one, would bring back what a later version
+    // mended.
+    if (!isNewerVersion(version, m_runningVersion)) {
+        qDebug() << "Updater: the offered version" << version << "is not newer than"
+                 << m_runningVersion;
+        m_downloadUrl.clear();
+        m_installerFileName.clear();
+        emit signalNoUpdate();
+        return;
+    }
+    emit signalNewUpdate(version);
 }
 
 bool Updater::setupStringsFromUrl(const QString& url)
@@ -116,6 +165,13 @@ void Updater::updateApp()
         emit signalDownloadFailed();
         return;
     }
+    // Checked again at the install step itself: nothing older or equal is installed, whatever
+    // path led here.
+    if (!isNewerVersion(versionOf(m_installerFileName), m_runningVersion)) {
+        qDebug() << "Updater: refused to install a version that is not newer";
+        emit signalDownloadFailed();
+        return;
+    }
     auto file = std::make_unique<QTemporaryFile>(m_downloadDir.filePath(cPartialFileTemplate));
     if (!file->open()) {
         qDebug() << "Updater: cannot create the download file:" << file->errorString();
@@ -132,11 +188,42 @@ void Updater::updateApp()
     m_fetchingSignature = false;
     m_downloading = true;
     m_lastProgress = -1;
+    m_tooLarge = false;
+    m_written = 0;
     qDebug() << "Updater: downloading" << m_activeFileName;
 
     m_reply = m_manager.get(downloadRequest(m_activeUrl));
+    watchSize(m_reply, m_installerLimit);
     connect(m_reply, &QNetworkReply::readyRead, this, &Updater::onWriteToFile);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &Updater::onProgress);
+}
+
+// An endless reply must neither fill the disk before the signature check nor fill memory.
+void Updater::watchSize(QNetworkReply* reply, qint64 limit)
+{
+    // Every arrival of data is checked (progress reports come at most every few tenths of a
+    // second), and a size the server announces is refused before its body arrives. The
+    // installer is written out as it arrives; the signature stays in the reply.
+    const auto check = [this, reply, limit] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        refuseIfTooLarge(qMax(announced, m_written + reply->bytesAvailable()), limit);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, check);
+    connect(reply, &QNetworkReply::readyRead, this, check);
+}
+
+bool Updater::refuseIfTooLarge(qint64 bytes, qint64 limit)
+{
+    if (bytes <= limit)
+        return false;
+    if (!m_tooLarge && m_reply) {
+        m_tooLarge = true;
+        qDebug() << "Updater: the" << (m_fetchingSignature ? "signature" : "installer")
+                 << "is larger than" << limit << "bytes";
+        // Ends the reply at once; its end is handled as a failed download.
+        m_reply->abort();
+    }
+    return true;
 }
 
 void Updater::cancelDownload()
@@ -150,8 +237,11 @@ void Updater::cancelDownload()
 
 void Updater::onWriteToFile()
 {
-    if (m_file && m_reply && m_downloading)
-        m_file->write(m_reply->readAll());
+    if (!m_file || !m_reply || !m_downloading || m_tooLarge)
+        return;
+    if (refuseIfTooLarge(m_written + m_reply->bytesAvailable(), m_installerLimit))
+        return;
+    m_written += m_file->write(m_reply->readAll());
 }
 
 void Updater::onProgress(qint64 received, qint64 total)
@@ -179,6 +269,11 @@ void Updater::onFinished(QNetworkReply* reply)
         finish();
         return;
     }
+    // Aborted here for its size: a refused download, not a sign of being offline.
+    if (m_tooLarge) {
+        fail();
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         qDebug() << "Updater:" << (m_fetchingSignature ? "signature" : "installer")
                  << "download failed," << describe(reply);
@@ -188,10 +283,22 @@ void Updater::onFinished(QNetworkReply* reply)
         return;
     }
     if (m_fetchingSignature) {
-        finishVerification(reply->readAll());
+        const QByteArray signature = reply->readAll();
+        if (signature.size() > m_signatureLimit) {
+            qDebug() << "Updater: the signature is larger than" << m_signatureLimit << "bytes";
+            fail();
+            return;
+        }
+        finishVerification(signature);
         return;
     }
-    m_file->write(reply->readAll());
+    const QByteArray rest = reply->readAll();
+    if (m_written + rest.size() > m_installerLimit) {
+        qDebug() << "Updater: the installer is larger than" << m_installerLimit << "bytes";
+        fail();
+        return;
+    }
+    m_file->write(rest);
     if (!m_file->flush() || m_file->error() != QFileDevice::NoError) {
         qDebug() << "Updater: cannot write the installer:" << m_file->errorString();
         fail();
@@ -204,7 +311,9 @@ void Updater::onFinished(QNetworkReply* reply)
 void Updater::startSignatureDownload()
 {
     m_fetchingSignature = true;
+    m_written = 0;
     m_reply = m_manager.get(downloadRequest(signatureUrl(m_activeUrl)));
+    watchSize(m_reply, m_signatureLimit);
 }
 
 void Updater::finishVerification(const QByteArray& signature)
@@ -240,6 +349,7 @@ void Updater::finish()
     m_file.reset();
     m_downloading = false;
     m_fetchingSignature = false;
+    m_tooLarge = false;
 }
 
 void Updater::openInstaller(const QString& path)

@@ -28,6 +28,19 @@ public:
 
     // The PEM public key that installers must be signed with; the build setting by default.
     void setVerificationKey(const QByteArray& pemPublicKey);
+    // The version an offer must exceed; the built-in version by default.
+    void setRunningVersion(const QString& version);
+    // Downloads larger than these fail; the defaults are far above real installers and
+    // signatures, tests lower them.
+    void setSizeLimits(qint64 installerBytes, qint64 signatureBytes);
+
+    static constexpr qint64 cDefaultInstallerLimit = qint64(1) << 30;
+    static constexpr qint64 cDefaultSignatureLimit = 16 * 1024;
+
+    // True when candidate names a later version than running: dotted numbers compared as
+    // numbers ("1.10.0" follows "1.9.9"), a letter suffix breaking a tie ("0.11.88a" follows
+    // "0.11.88"). A candidate that does not start with a number is never later.
+    static bool isNewerVersion(const QString& candidate, const QString& running);
 
 public slots:
     void setDownloadUrl(const QString& url);
@@ -48,6 +61,8 @@ private slots:
 
 private:
     bool setupStringsFromUrl(const QString& url);
+    void watchSize(QNetworkReply* reply, qint64 limit);
+    bool refuseIfTooLarge(qint64 bytes, qint64 limit);
     void onProgress(qint64 received, qint64 total);
     void startSignatureDownload();
     void finishVerification(const QByteArray& signature);
@@ -70,4 +85,10 @@ private:
     QUrl m_activeUrl;
     QString m_activeFileName;
     bool m_fetchingSignature = false;
+    // Set when a reply grew past its limit and was aborted for it.
+    bool m_tooLarge = false;
+    qint64 m_written = 0;
+    qint64 m_installerLimit = cDefaultInstallerLimit;
+    qint64 m_signatureLimit = cDefaultSignatureLimit;
+    QString m_runningVersion;
 };

@@ -2,7 +2,6 @@
 
 #include "core/appdata.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -22,11 +21,17 @@ void writeSavedFile(const QString& name, const QByteArray& content)
 {
     // The next start restores whatever is on disk, so a write cut short must never replace a
     // complete file.
-    if (!QDir().mkpath(AppData::folder()))
+    if (!AppData::ensureFolder())
         return;
     QSaveFile file(savedFilePath(name));
     if (!file.open(QIODevice::WriteOnly))
         return;
+    // Set on the temporary copy, so the lists are never readable by others under either name;
+    // a copy an older version left open is closed with the next write.
+    if (!file.setPermissions(AppData::cFilePermissions)) {
+        file.cancelWriting();
+        return;
+    }
     file.write(content);
     file.commit();
 }

@@ -99,6 +99,23 @@ void ScreenMonitor::on_start_thr()
     connect(this, &ScreenMonitor::signalAddPhotoUrl, activity, &TrackingActivity::onAddPhotoUrl);
 }
 
+void ScreenMonitor::setClockShown(bool shown)
+{
+    if (shown == m_clockShown)
+        return;
+    m_clockShown = shown;
+    if (shown)
+        announceClock();
+}
+
+void ScreenMonitor::announceClock()
+{
+    emit currentDateChanged(currentDate());
+    emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
+    emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
+    emit totalTodayWorkTimeChanged(totalTodayWorkTime());
+}
+
 bool ScreenMonitor::getIsIdle() const
 {
     return m_trackingActivity && m_trackingActivity->isIdle();
@@ -125,10 +142,12 @@ void ScreenMonitor::onTaskTimer()
 
     const int threshold = activity->idleThreshold();
     if (threshold > 0 && idleSeconds >= threshold) {
-        qDebug() << "idleDetected idle_interval:" << idleSeconds << "(" << now << "-"
-                 << activity->lastInputTime() << "(last key/mouse activ)) && >=" << threshold;
-        if (!m_idleSeen)
+        // One line when idle begins, not one a second for as long as it lasts.
+        if (!m_idleSeen) {
+            qDebug() << "Idle: started after" << idleSeconds << "seconds without input, threshold"
+                     << threshold;
             m_idleSinceInput = activity->lastInputTime();
+        }
         activity->setIdle(true);
         emit isIdleChanged(true);
         m_idleSeen = true;
@@ -156,9 +175,13 @@ void ScreenMonitor::onTaskTimer()
         }
     }
 
-    emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
-    emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
-    emit totalTodayWorkTimeChanged(totalTodayWorkTime());
+    // The texts change every second; formatting and announcing them wakes the interface, which
+    // is not worth it while nobody looks.
+    if (m_clockShown) {
+        emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
+        emit totalCurrentTaskTimeChanged(totalCurrentTaskTime());
+        emit totalTodayWorkTimeChanged(totalTodayWorkTime());
+    }
 
     const int mark = activity->newUpdateStatus();
     if (m_backFromIdle)
@@ -194,6 +217,8 @@ void ScreenMonitor::haltTracking()
 
 void ScreenMonitor::finishIdle(bool userIsBack)
 {
+    if (m_idleSeen)
+        qDebug() << "Idle: ended," << (userIsBack ? "input again" : "tracking stopped");
     m_trackingActivity->setIdle(false);
     emit isIdleChanged(false);
     m_idleSeen = false;
@@ -214,6 +239,8 @@ void ScreenMonitor::dropIdle()
 {
     if (!m_trackingActivity->isIdle() && !m_idleSeen)
         return;
+    if (m_idleSeen)
+        qDebug() << "Idle: ended, tracking stopped";
     m_trackingActivity->setIdle(false);
     m_idleSeen = false;
     m_backFromIdle = false;

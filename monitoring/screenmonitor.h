@@ -55,6 +55,9 @@ public slots:
                          int s_task_id, bool camera_use, const QString& camera_name);
     void deselectTask();
     void re_init_camera(bool use, const QString& cameraName);
+    // Whether anyone sees the clock: while nobody does, the tick keeps counting but announces
+    // none of its per-second texts; showing it again announces the current ones at once.
+    void setClockShown(bool shown);
 
     void onUpdateTaskList(const QList<QJsonObject>& listTasks);
     void onTotalWorkedInit(int seconds);
@@ -124,6 +127,7 @@ private:
     void haltTracking();
     void announceSelection();
     void sendTrackingActivity(int isRunning);
+    void announceClock();
     void checkTaskTimeRatio(int taskId, int oldTracked, int oldEstimated, int newTracked,
                             int newEstimated);
     void addTaskTrackedTime(int taskId, int seconds);
@@ -151,6 +155,7 @@ private:
     bool m_backFromIdle = false;
     int m_curTaskStatus = 0;
     int m_teamId = 0;
+    bool m_clockShown = true;
 
     friend class TestEndToEnd;
 };

@@ -228,6 +228,14 @@ QString jsonString(const QString& text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+// Scheme, host and port: a redirect may only stay within them, since the request carries the
+// member's token or password.
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(443) == b.port(443);
+}
+
 qint64 wholeNumber(const QJsonValue& value)
 {
     if (value.isString())
@@ -250,6 +258,18 @@ void Network::setApiBaseUrls(const QString& production, const QString& staging)
 {
     m_apiBaseProduction = production;
     m_apiBaseStaging = staging;
+}
+
+void Network::setIntervals(const Intervals& intervals)
+{
+    m_intervals = intervals;
+    const auto apply = [](QTimer* timer, int ms) {
+        if (timer && timer->interval() != ms)
+            timer->setInterval(ms);
+    };
+    apply(m_pendingUploadTimer, intervals.pendingUploadDelayMs);
+    apply(m_disabledThrottleTimer, intervals.userTrackerThrottleMs);
+    apply(m_refreshThrottleTimer, intervals.refreshThrottleMs);
 }
 
 void Network::on_start_thr()
@@ -278,8 +298,9 @@ void Network::on_start_thr()
     m_template.setRawHeader(cHeaderAccept, cJsonValue);
     m_template.setRawHeader(cHeaderContentType, cJsonValue);
     m_template.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Each redirect is checked by guardReply before it is followed.
     m_template.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                            QNetworkRequest::NoLessSafeRedirectPolicy);
+                            QNetworkRequest::UserVerifiedRedirectPolicy);
     m_template.setSslConfiguration(m_sslConfiguration);
 
     connect(m_manager, &QNetworkAccessManager::finished, this, &Network::onNetworkFinishedRequest);
@@ -342,9 +363,41 @@ QNetworkReply* Network::send(int kind, Verb verb, const QString& path, const QBy
         reply = m_manager->deleteResource(m_template);
         break;
     }
-    if (reply)
+    if (reply) {
         reply->setProperty("api", kind);
+        guardReply(reply);
+    }
     return reply;
+}
+
+// Qt would send the Authorization header, and after a 307 or 308 the sign-in body, to whatever
+// host a redirect names; only the service's own origin gets them. A reply past the size limit
+// is cut off. Either way the reply ends as a failed request.
+void Network::guardReply(QNetworkReply* reply) const
+{
+    const QUrl origin = reply->request().url();
+    connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl& target) {
+        if (sameOrigin(origin, target)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        qDebug() << "Network: refused a redirect of request" << reply->property("api").toInt()
+                 << "to another origin";
+        reply->abort();
+    });
+    // Every arrival of data is checked (progress reports come at most every few tenths of a
+    // second), and a size the server announces is refused before its body arrives.
+    const qint64 limit = m_replyLimit;
+    const auto check = [reply, limit] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (qMax(announced, reply->bytesAvailable()) <= limit || !reply->isRunning())
+            return;
+        qDebug() << "Network: the reply of request" << reply->property("api").toInt()
+                 << "is larger than" << limit << "bytes";
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, check);
+    connect(reply, &QNetworkReply::readyRead, reply, check);
 }
 
 void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
@@ -616,7 +669,7 @@ bool Network::userLogin(const QString& email, const QString& password, bool repe
     request.setRawHeader(cHeaderAccept, cJsonValue);
     request.setRawHeader(cHeaderContentType, cJsonValue);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(m_intervals.requestTimeoutMs);
     request.setSslConfiguration(m_sslConfiguration);
     QJsonObject body;
@@ -630,6 +683,7 @@ bool Network::userLogin(const QString& email, const QString& password, bool repe
     }
     reply->setProperty("api", kLogin);
     reply->setProperty("repeat", repeat);
+    guardReply(reply);
     emit sig_res_login(true);
     return true;
 }

@@ -46,8 +46,15 @@ public:
         int userTrackerThrottleMs = 5000;
         int pendingUploadDelayMs = 5000;
     };
-    // Takes effect for the timers when the thread starts and for every request sent after it.
-    void setIntervals(const Intervals& intervals) { m_intervals = intervals; }
+    // Takes effect for every request sent after it, and for the timers: at the thread's start, or
+    // at once when called in the running thread (a running timer starts over with its new length).
+    void setIntervals(const Intervals& intervals);
+
+    // A reply larger than this is aborted and fails like a broken one, so an endless reply
+    // cannot fill memory. A task list of 100,000 tasks weighs about 100 MiB.
+    static constexpr qint64 cDefaultReplyLimit = qint64(256) * 1024 * 1024;
+    // For requests sent after it; tests lower it.
+    void setReplyLimit(qint64 bytes) { m_replyLimit = bytes; }
 
     QString lastUpdatedDate() const;
     QString loginErrorString() const { return m_loginErrorString; }
@@ -210,6 +217,7 @@ private:
     void reportUploadOutcome(QNetworkReply* reply, int kind, qlonglong rid, bool confirmed);
     void announceQueueOwner();
     void sendLiveUpload(const QJsonObject& upload, int type, int kind, const QString& path);
+    void guardReply(QNetworkReply* reply) const;
     void setLoginError(const QString& text);
     void setOffline(bool offline);
     void setAuthorization(const QString& token);
@@ -235,6 +243,7 @@ private:
     bool handleActivityReply(const QJsonValue& value, int kind, qlonglong rid);
 
     Intervals m_intervals;
+    qint64 m_replyLimit = cDefaultReplyLimit;
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkRequest m_template;
     QSslConfiguration m_sslConfiguration;

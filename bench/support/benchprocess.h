@@ -10,9 +10,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
@@ -57,6 +61,46 @@ inline double cpuSeconds(pid_t pid)
         return -1;
     const double ticks = double(fields.at(11).toLongLong() + fields.at(12).toLongLong());
     return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds so far of each thread of the process, by "thread id name".
+inline std::map<QString, double> threadCpuSeconds(pid_t pid)
+{
+    std::map<QString, double> threads;
+    const QString folder = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(folder + QLatin1Char('/') + tid + QStringLiteral("/stat"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = file.readAll();
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (open < 0 || close < 0 || fields.size() < 13)
+            continue;
+        const QString name =
+            tid + QLatin1Char(' ') + QString::fromLocal8Bit(stat.mid(open + 1, close - open - 1));
+        threads[name] = double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) /
+                        double(sysconf(_SC_CLK_TCK));
+    }
+    return threads;
+}
+
+// "name seconds" for each thread that used CPU between two readings, the busiest first.
+inline QString threadCpuSpent(const std::map<QString, double>& before,
+                              const std::map<QString, double>& after)
+{
+    std::vector<std::pair<double, QString>> spent;
+    for (const auto& [name, seconds] : after) {
+        const auto earlier = before.find(name);
+        const double used = seconds - (earlier == before.end() ? 0 : earlier->second);
+        if (used > 0)
+            spent.emplace_back(used, name);
+    }
+    std::sort(spent.begin(), spent.end(), std::greater<>());
+    QStringList parts;
+    for (const auto& [used, name] : spent)
+        parts << QStringLiteral("%1 %2 s").arg(name).arg(used, 0, 'f', 2);
+    return parts.join(QStringLiteral(", "));
 }
 
 // A fresh home for the processes of one run; the saved task list holds `tasks` when given.

@@ -3,8 +3,8 @@
 // which talks to the service stand-in on 127.0.0.1) runs on a private X server against the
 // stand-in served by this program:
 //
-//   bench_session [--runs N] [--tasks N] [--rate N] [--backend software|default]
-//                 [--quit-after-shots K] [--no-interval] [--shots DIR] <road tracker>
+//   bench_session [--runs N] [--tasks N] [--rate N] [--backend shipped|software|opengl]
+//                 [--hidden] [--quit-after-shots K] [--no-interval] [--shots DIR] <road tracker>
 //
 // Run it as root inside tests/run-isolated.sh: the secret store of that private session bus
 // holds the sign-in, and the tracker runs in a mount namespace of its own whose input devices
@@ -17,9 +17,16 @@
 //  - the tracker's clock (libfaketime) starts 20 real seconds before a ten-minute mark, at or
 //    after the real time, and runs --rate times as fast; the stand-in's time answer follows it;
 //  - input: a key in every 2nd shifted second, a mouse move in every 3rd;
+//  - the backend: shipped is the tracker as it ships, no QT_QUICK_BACKEND nor QSG_RHI_BACKEND
+//    (the software renderer); software sets QT_QUICK_BACKEND=software, opengl
+//    QSG_RHI_BACKEND=opengl (Qt's own default);
 //  - interval: CPU time (utime + stime) from the first activity record to the second, which
 //    closes one whole ten-minute interval of the tracker's clock with its screenshots; resident
-//    memory (current and peak) when the second record arrives;
+//    memory (current and peak) when the second record arrives. With --hidden the main window's
+//    close dot is clicked as the first record arrives: with no tray it minimises the window;
+//  - the floor (bench_floor beside this program: a bare Qt Quick window with a clock redrawn
+//    every second and a list of 1,000 rows) runs beside the tracker on the same X server at the
+//    real clock; its CPU over the same real span and its memory at the same moment;
 //  - quit: once K screenshots of the next interval have arrived, Quit from the timer screen's
 //    menu, and the times from the click to that interval's record in the offline queue on disk,
 //    to the record at the stand-in, and to the end of the process.
@@ -272,7 +279,9 @@ struct Options
     int rate = 10;
     int quitAfterShots = 4;
     bool interval = true;
-    QString backend = QStringLiteral("software");
+    QString backend = QStringLiteral("shipped");
+    bool hidden = false;
+    std::string floor;
     QString shots;
     std::string tracker;
     quint16 port = CORVANE_ROAD_PORT;
@@ -289,7 +298,21 @@ struct IntervalFigures
     int mouse = 0;
     double rssMiB = 0;
     double peakMiB = 0;
+    double floorCpuSeconds = -1;
+    double floorRssMiB = -1;
+    QString threads;
+    QString memory;
 };
+
+// The parts of the resident memory: anonymous (heaps, the scene), mapped files (the libraries
+// and fonts) and shared memory (the X images), in MiB.
+QString memoryParts(pid_t pid)
+{
+    return QStringLiteral("anonymous %1, files %2, shared %3 MiB")
+        .arg(BenchProcess::statusKiB(pid, "RssAnon") / 1024.0, 0, 'f', 1)
+        .arg(BenchProcess::statusKiB(pid, "RssFile") / 1024.0, 0, 'f', 1)
+        .arg(BenchProcess::statusKiB(pid, "RssShmem") / 1024.0, 0, 'f', 1);
+}
 
 struct QuitFigures
 {
@@ -375,9 +398,15 @@ public:
             result.problem = QStringLiteral("cannot start the tracker");
             return result;
         }
+        m_floorPid = spawnIn(home.path(), {m_options.floor});
         input.start();
         measure(pid, home.path(), index, result);
         input.stop();
+        if (m_floorPid) {
+            kill(m_floorPid, SIGTERM);
+            waitpid(m_floorPid, nullptr, 0);
+            m_floorPid = 0;
+        }
         if (waitpid(pid, nullptr, WNOHANG) == 0) {
             kill(pid, SIGTERM);
             if (!waitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) != 0; }, 10000))
@@ -439,8 +468,14 @@ private:
         }
         int last = nth(cRecordPath, 1);
         result.firstRecordRssMiB = statusKiB(pid, "VmRSS") / 1024.0;
+        if (m_options.hidden && !closeMainWindow(pid)) {
+            result.problem = QStringLiteral("the main window was not found to close");
+            return;
+        }
         if (m_options.interval) {
             const double cpu0 = cpuSeconds(pid);
+            const std::map<QString, double> threads0 = threadCpuSeconds(pid);
+            const double floorCpu0 = m_floorPid ? cpuSeconds(m_floorPid) : -1;
             const qint64 t0 = m_uploads[size_t(last)].atNs;
             if (!waitUntil([&] { return nth(cRecordPath, 1, last + 1) >= 0 || !alive(); },
                            intervalMs * 3 / 2) ||
@@ -449,6 +484,8 @@ private:
                 return;
             }
             const double cpu1 = cpuSeconds(pid);
+            const std::map<QString, double> threads1 = threadCpuSeconds(pid);
+            const double floorCpu1 = m_floorPid ? cpuSeconds(m_floorPid) : -1;
             const int next = nth(cRecordPath, 1, last + 1);
             const Upload& record = m_uploads[size_t(next)];
             IntervalFigures f;
@@ -462,12 +499,36 @@ private:
             f.mouse = record.body.value("mouse_activity").toInt(-1);
             f.rssMiB = statusKiB(pid, "VmRSS") / 1024.0;
             f.peakMiB = statusKiB(pid, "VmHWM") / 1024.0;
+            f.threads = threadCpuSpent(threads0, threads1);
+            f.memory = memoryParts(pid);
+            if (m_floorPid)
+                f.memory += QStringLiteral("; the floor: ") + memoryParts(m_floorPid);
+            if (floorCpu0 >= 0 && floorCpu1 >= 0) {
+                f.floorCpuSeconds = floorCpu1 - floorCpu0;
+                f.floorRssMiB = statusKiB(m_floorPid, "VmRSS") / 1024.0;
+            }
             result.interval = f;
             last = next;
             screenshot(QStringLiteral("run%1-interval").arg(index));
         }
         if (m_options.quitAfterShots >= 0)
             result.quit = quit(pid, home, last, index);
+    }
+
+    // The close dot of the title-bar row, 20 px in and 19 down (zoom 100 %); the pointer then
+    // leaves the window, so that no tooltip stays up.
+    bool closeMainWindow(pid_t pid)
+    {
+        MapWatcher windows;
+        const QRect window = windows.shownWindow(pid);
+        if (window.isEmpty())
+            return false;
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(window.x() + 20),
+                           QString::number(window.y() + 19), QStringLiteral("click"),
+                           QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("1910"),
+                           QStringLiteral("1070")});
+        return true;
     }
 
     std::optional<QuitFigures> quit(pid_t pid, const QString& home, int lastRecord, int index)
@@ -551,13 +612,14 @@ private:
     QList<QJsonObject> m_savedTasks;
     ShiftedClock m_clock;
     std::vector<Upload> m_uploads;
+    pid_t m_floorPid = 0;
 };
 
 int usage()
 {
     std::fprintf(stderr, "usage: bench_session [--runs N] [--tasks N] [--rate N] "
-                         "[--backend software|default] [--quit-after-shots K] [--no-interval] "
-                         "[--shots DIR] <road tracker>\n");
+                         "[--backend shipped|software|opengl] [--hidden] [--quit-after-shots K] "
+                         "[--no-interval] [--shots DIR] <road tracker>\n");
     return 2;
 }
 
@@ -581,6 +643,8 @@ int main(int argc, char** argv)
             options.backend = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--shots" && hasValue)
             options.shots = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        else if (arg == "--hidden")
+            options.hidden = true;
         else if (arg == "--no-interval")
             options.interval = false;
         else if (arg.rfind("--", 0) == 0)
@@ -588,8 +652,14 @@ int main(int argc, char** argv)
         else
             options.tracker = arg;
     }
-    if (options.tracker.empty())
+    const QString backend = options.backend;
+    if (options.tracker.empty() ||
+        (backend != QLatin1String("shipped") && backend != QLatin1String("software") &&
+         backend != QLatin1String("opengl")))
         return usage();
+    // Closed, the window stays closed: no quit through its menu.
+    if (options.hidden)
+        options.quitAfterShots = -1;
     options.tracker =
         QFileInfo(QString::fromStdString(options.tracker)).absoluteFilePath().toStdString();
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || geteuid() != 0) {
@@ -606,10 +676,14 @@ int main(int argc, char** argv)
     Xvfb xvfb;
     if (!BenchProcess::startDesktop(xvfb))
         return 1;
-    if (options.backend == QLatin1String("default"))
-        qunsetenv("QT_QUICK_BACKEND");
-    else
-        qputenv("QT_QUICK_BACKEND", options.backend.toLocal8Bit());
+    qunsetenv("QT_QUICK_BACKEND");
+    qunsetenv("QSG_RHI_BACKEND");
+    if (backend == QLatin1String("software"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    else if (backend == QLatin1String("opengl"))
+        qputenv("QSG_RHI_BACKEND", "opengl");
+    options.floor =
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/bench_floor")).toStdString();
 
     // The road build trusts the authority in standin-ca.pem beside its bin folder.
     const QString caFile = QFileInfo(QString::fromStdString(options.tracker)).absolutePath() +
@@ -632,14 +706,18 @@ int main(int argc, char** argv)
 
     SessionBench bench(options, standIn, tasks);
 
-    std::printf("backend %s, %d tasks, clock x%d, Xvfb 1920x1080, no window manager\n\n",
-                qPrintable(options.backend), options.tasks, options.rate);
+    std::printf("backend %s, %d tasks, clock x%d, main window %s, Xvfb 1920x1080, no window "
+                "manager; the floor beside it\n\n",
+                qPrintable(options.backend), options.tasks, options.rate,
+                options.hidden ? "closed" : "showing");
     std::printf(
         "| run | interval, shifted s | wall s | CPU s | CPU %% of shifted | CPU %% of wall "
         "| screenshots | activity/keys/mouse %% | RSS at 1st record, MiB | RSS, MiB | peak, "
-        "MiB | quit: shots | record on disk, ms | record at service, ms | ended, ms |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "MiB | floor: CPU %% of wall | floor RSS, MiB | quit: shots | record on disk, ms | "
+        "record at service, ms | ended, ms |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<double> ofShifted, ofWall, rss, peak, firstRss, onDisk, atService, ended;
+    std::vector<double> floorOfWall, floorRss, cpuRatio, rssRatio;
     for (int run = 1; run <= options.runs; ++run) {
         const RunResult r = bench.run(run);
         if (!r.problem.isEmpty()) {
@@ -648,7 +726,7 @@ int main(int argc, char** argv)
             continue;
         }
         firstRss.push_back(r.firstRecordRssMiB);
-        QString intervalCells = QStringLiteral("- | - | - | - | - | - | - | %1 | - | -")
+        QString intervalCells = QStringLiteral("- | - | - | - | - | - | - | %1 | - | - | - | -")
                                     .arg(r.firstRecordRssMiB, 0, 'f', 1);
         if (const auto& f = r.interval) {
             ofShifted.push_back(100 * f->cpuSeconds / f->shiftedSeconds);
@@ -669,6 +747,18 @@ int main(int argc, char** argv)
                     .arg(r.firstRecordRssMiB, 0, 'f', 1)
                     .arg(f->rssMiB, 0, 'f', 1)
                     .arg(f->peakMiB, 0, 'f', 1);
+            QString floorCells = QStringLiteral("- | -");
+            if (f->floorCpuSeconds >= 0) {
+                floorOfWall.push_back(100 * f->floorCpuSeconds / f->wallSeconds);
+                floorRss.push_back(f->floorRssMiB);
+                if (f->floorCpuSeconds > 0)
+                    cpuRatio.push_back(f->cpuSeconds / f->floorCpuSeconds);
+                rssRatio.push_back(f->rssMiB / f->floorRssMiB);
+                floorCells = QStringLiteral("%1 | %2")
+                                 .arg(floorOfWall.back(), 0, 'f', 3)
+                                 .arg(f->floorRssMiB, 0, 'f', 1);
+            }
+            intervalCells += QStringLiteral(" | ") + floorCells;
         }
         QString quitCells = QStringLiteral("- | - | - | -");
         if (const auto& q = r.quit) {
@@ -685,6 +775,9 @@ int main(int argc, char** argv)
                             .arg(q->endedMs, 0, 'f', 1);
         }
         std::printf("| %d | %s | %s |\n", run, qPrintable(intervalCells), qPrintable(quitCells));
+        if (r.interval)
+            std::fprintf(stderr, "run %d, CPU by thread over the interval: %s\nresident: %s\n", run,
+                         qPrintable(r.interval->threads), qPrintable(r.interval->memory));
         std::fflush(stdout);
     }
     std::printf("\nCPU %% of one core over the shifted interval: %s; over wall time: %s\n"
@@ -695,5 +788,9 @@ int main(int argc, char** argv)
                 qPrintable(medianRange(firstRss)), qPrintable(medianRange(rss)),
                 qPrintable(medianRange(peak)), qPrintable(medianRange(onDisk)),
                 qPrintable(medianRange(atService)), qPrintable(medianRange(ended)));
+    std::printf("the floor over the same real spans: CPU %s %% of one core, RSS %s MiB; the "
+                "tracker to the floor: CPU %sx, RSS %sx\n",
+                qPrintable(medianRange(floorOfWall, 3)), qPrintable(medianRange(floorRss)),
+                qPrintable(medianRange(cpuRatio, 2)), qPrintable(medianRange(rssRatio, 2)));
     return 0;
 }

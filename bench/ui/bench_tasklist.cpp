@@ -10,7 +10,8 @@
 //  - scroll: "lvTasks" is moved by contentY steps, one step per frame, and each frame is timed
 //    from the step to its frameSwapped (the whole work of the frame: the view's new rows, the
 //    scene graph update, the rendering and the copy to the X server).
-// The Qt Quick backend is the software one unless QT_QUICK_BACKEND says otherwise. Frames are
+// The Qt Quick backend is the tracker's own choice: the software one unless QT_QUICK_BACKEND or
+// QSG_RHI_BACKEND says otherwise. Frames are
 // not held back to the display's rate: the window asks for the next frame at once
 // (QT_QPA_UPDATE_IDLE_TIME=0), so a frame's time is its work, not a timer's wait.
 #include "core/appstart.h"
@@ -30,6 +31,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QUrl>
 
@@ -261,8 +263,6 @@ int main(int argc, char** argv)
     if (!BenchProcess::startDesktop(xvfb))
         return 1;
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
 
     Logger::setup();
     Logger::install();
@@ -276,8 +276,12 @@ int main(int argc, char** argv)
     const QSizeF listSize = screen.list()->size();
     std::printf("backend %s, Xvfb 1920x1080, window %dx%d, list %.0fx%.0f, %d runs of each "
                 "arrival\n\n",
-                qgetenv("QT_QUICK_BACKEND").constData(), screen.window()->width(),
-                screen.window()->height(), listSize.width(), listSize.height(), runs);
+                screen.window()->rendererInterface()->graphicsApi() ==
+                        QSGRendererInterface::Software
+                    ? "software"
+                    : "other than software",
+                screen.window()->width(), screen.window()->height(), listSize.width(),
+                listSize.height(), runs);
 
     const double rowHeight = screen.list()->property("rowHeight").toDouble();
     struct Pattern

@@ -1,15 +1,19 @@
-// Start-up of the user interface and memory of the running tracker, on a private X server.
+// Start-up of the user interface and memory of the running tracker, on a private X server,
+// beside the floor: a bare Qt Quick window on the same Qt (bench_floor, beside this program).
 // Every figure needs a fresh process, which a benchmark loop cannot give, so this program
 // measures runs itself and prints the median with the range:
 //
 //   bench_ui [--runs N] [--tasks N] [--warm] <tracker executable>
 //
-// For each Qt Quick backend (software, then the default one), each run:
+// For the tracker as shipped (no QT_QUICK_BACKEND, no QSG_RHI_BACKEND: the software renderer)
+// and with QSG_RHI_BACKEND=opengl (Qt's own default), each run:
 //  - first frame: this program again, as a child that builds what the tracker's main() builds and
 //    loads qrc:/main.qml; the time from just before its exec to the main window's first
-//    frameSwapped, and its resident memory at that moment;
+//    frameSwapped (the splash), and its resident memory at that moment;
 //  - the tracker: the real executable, from just before its exec to its main window being mapped,
-//    and its resident memory (current and peak) once the first screen after the splash is up.
+//    and its resident memory (current and peak) once the first screen after the splash is up;
+//  - the floor, started and weighed the same way: its first frame, and its window mapped and its
+//    memory a second later.
 // Each process starts in a fresh home whose saved task list holds --tasks tasks, so the task
 // models hold them from the start. That is a first start, which compiles every QML document;
 // with --warm an unmeasured start in the same home goes first and leaves the QML disk cache.
@@ -63,6 +67,7 @@ int runFirstFrameChild(int argc, char** argv, qint64 startNs, const QString& res
                              QCoreApplication::exit(1);
                              return;
                          }
+                         AppStart::followMainWindow(base, *window);
                          // Direct: the threaded render loop swaps in its own thread, and the
                          // moment counts, not when the main thread hears of it.
                          QObject::connect(
@@ -89,13 +94,16 @@ struct FirstFrame
     double rssMiB = 0;
 };
 
-std::optional<FirstFrame> firstFrameIn(const FreshHome& home, const std::string& self)
+// command: the program and its first arguments, to which the start and the result file are
+// added.
+std::optional<FirstFrame> firstFrameIn(const FreshHome& home, std::vector<std::string> command)
 {
     const QString resultPath = home.path() + QStringLiteral("/result");
     QFile::remove(resultPath);
     const qint64 start = monotonicNs();
-    const pid_t pid = spawnIn(home.path(), {self, "--first-frame-child", std::to_string(start),
-                                            resultPath.toStdString()});
+    command.push_back(std::to_string(start));
+    command.push_back(resultPath.toStdString());
+    const pid_t pid = spawnIn(home.path(), command);
     if (!pid)
         return std::nullopt;
     int status = 0;
@@ -111,13 +119,13 @@ std::optional<FirstFrame> firstFrameIn(const FreshHome& home, const std::string&
 
 // A warm start follows an unmeasured one in the same home, whose QML disk cache then holds the
 // compiled documents, as on every start after the first.
-std::optional<FirstFrame> measureFirstFrame(const std::string& self,
+std::optional<FirstFrame> measureFirstFrame(const std::vector<std::string>& command,
                                             const QList<QJsonObject>& tasks, bool warm)
 {
     FreshHome home(tasks);
     if (warm)
-        firstFrameIn(home, self);
-    return firstFrameIn(home, self);
+        firstFrameIn(home, command);
+    return firstFrameIn(home, command);
 }
 
 struct Running
@@ -127,7 +135,9 @@ struct Running
     double peakMiB = 0;
 };
 
-std::optional<Running> trackerIn(const FreshHome& home, const std::string& tracker)
+// maps: how often the program maps its window before its first screen is up (the tracker's
+// splash maps it, the first screen after it maps it again where it belongs; the floor once).
+std::optional<Running> trackerIn(const FreshHome& home, const std::string& tracker, int maps)
 {
     MapWatcher watcher;
     const qint64 start = monotonicNs();
@@ -135,9 +145,8 @@ std::optional<Running> trackerIn(const FreshHome& home, const std::string& track
     if (!pid)
         return std::nullopt;
     std::optional<Running> running;
-    // The splash maps the window; the first screen after it maps it again where it belongs.
     const std::optional<qint64> mapped = watcher.nextMap(pid, 30000);
-    if (mapped && watcher.nextMap(pid, 30000)) {
+    if (mapped && (maps < 2 || watcher.nextMap(pid, 30000))) {
         // Let the first screen's bindings, images and the back end's first work settle.
         const qint64 settle = monotonicNs() + 1000000000;
         while (monotonicNs() < settle)
@@ -151,12 +160,49 @@ std::optional<Running> trackerIn(const FreshHome& home, const std::string& track
 }
 
 std::optional<Running> measureTracker(const std::string& tracker, const QList<QJsonObject>& tasks,
-                                      bool warm)
+                                      bool warm, int maps)
 {
     FreshHome home(tasks);
     if (warm)
-        trackerIn(home, tracker);
-    return trackerIn(home, tracker);
+        trackerIn(home, tracker, maps);
+    return trackerIn(home, tracker, maps);
+}
+
+struct Figures
+{
+    std::vector<double> frame, frameRss, mapped, rss, peak;
+
+    void add(const std::optional<FirstFrame>& f, const std::optional<Running>& r)
+    {
+        if (f) {
+            frame.push_back(f->ms);
+            frameRss.push_back(f->rssMiB);
+        }
+        if (r) {
+            mapped.push_back(r->mappedMs);
+            rss.push_back(r->rssMiB);
+            peak.push_back(r->peakMiB);
+        }
+    }
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// "median [range]" and, after it, the ratio of the medians to the floor's.
+QString withRatio(const std::vector<double>& values, const std::vector<double>& floor)
+{
+    const double base = median(floor);
+    if (values.empty() || base <= 0)
+        return medianRange(values);
+    return QStringLiteral("%1 (%2x)")
+        .arg(medianRange(values))
+        .arg(median(values) / base, 0, 'f', 2);
 }
 
 int usage()
@@ -198,31 +244,42 @@ int main(int argc, char** argv)
         return 1;
     const QList<QJsonObject> tasks = BenchData::typicalTasks(taskCount);
 
-    std::printf("%d runs each, %d saved tasks, %s starts, Xvfb 1920x1080, no window manager\n",
+    const std::string floorProgram =
+        (QFileInfo(QString::fromStdString(self)).absolutePath() + QStringLiteral("/bench_floor"))
+            .toStdString();
+
+    std::printf("%d runs each, %d saved tasks, %s starts, Xvfb 1920x1080, no window manager; "
+                "(N.NNx) is the ratio of the medians to the floor's\n",
                 runs, taskCount, warm ? "warm" : "first");
-    std::printf("| backend | first frame, ms | RSS at first frame, MiB | tracker mapped, ms | "
-                "tracker RSS, MiB | tracker peak RSS, MiB |\n|---|---|---|---|---|---|\n");
-    for (const char* backend : {"software", ""}) {
-        if (*backend)
-            qputenv("QT_QUICK_BACKEND", backend);
+    std::printf("| program | first frame, ms | RSS at first frame, MiB | mapped, ms | "
+                "RSS, MiB | peak RSS, MiB |\n|---|---|---|---|---|---|\n");
+    // The tracker as shipped and with Qt's own default renderer, and the floor in the same
+    // runs, each run taking its turn so that the machine's load falls on all alike.
+    for (const char* rhi : {"", "opengl"}) {
+        qunsetenv("QT_QUICK_BACKEND");
+        if (*rhi)
+            qputenv("QSG_RHI_BACKEND", rhi);
         else
-            qunsetenv("QT_QUICK_BACKEND");
-        std::vector<double> frame, frameRss, mapped, rss, peak;
+            qunsetenv("QSG_RHI_BACKEND");
+        Figures tracked, floor;
         for (int run = 0; run < runs; ++run) {
-            if (const auto f = measureFirstFrame(self, tasks, warm)) {
-                frame.push_back(f->ms);
-                frameRss.push_back(f->rssMiB);
-            }
-            if (const auto r = measureTracker(tracker, tasks, warm)) {
-                mapped.push_back(r->mappedMs);
-                rss.push_back(r->rssMiB);
-                peak.push_back(r->peakMiB);
-            }
+            tracked.add(measureFirstFrame({self, "--first-frame-child"}, tasks, warm),
+                        measureTracker(tracker, tasks, warm, 2));
+            floor.add(measureFirstFrame({floorProgram}, {}, warm),
+                      measureTracker(floorProgram, {}, warm, 1));
         }
-        std::printf("| %s | %s | %s | %s | %s | %s |\n", *backend ? backend : "default",
-                    qPrintable(medianRange(frame)), qPrintable(medianRange(frameRss)),
-                    qPrintable(medianRange(mapped)), qPrintable(medianRange(rss)),
-                    qPrintable(medianRange(peak)));
+        const QString name = *rhi ? QStringLiteral("QSG_RHI_BACKEND=%1").arg(QLatin1String(rhi))
+                                  : QStringLiteral("shipped");
+        std::printf("| tracker, %s | %s | %s | %s | %s | %s |\n", qPrintable(name),
+                    qPrintable(withRatio(tracked.frame, floor.frame)),
+                    qPrintable(withRatio(tracked.frameRss, floor.frameRss)),
+                    qPrintable(withRatio(tracked.mapped, floor.mapped)),
+                    qPrintable(withRatio(tracked.rss, floor.rss)),
+                    qPrintable(withRatio(tracked.peak, floor.peak)));
+        std::printf("| floor, %s | %s | %s | %s | %s | %s |\n", qPrintable(name),
+                    qPrintable(medianRange(floor.frame)), qPrintable(medianRange(floor.frameRss)),
+                    qPrintable(medianRange(floor.mapped)), qPrintable(medianRange(floor.rss)),
+                    qPrintable(medianRange(floor.peak)));
         std::fflush(stdout);
     }
     return 0;

@@ -23,6 +23,10 @@ QStringList logLines()
     return TestEnv::logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+constexpr QFileDevice::Permissions cOwnerReadWrite = QFileDevice::ReadOwner |
+                                                     QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadUser | QFileDevice::WriteUser;
+
 } // namespace
 
 class TestLogger : public QObject
@@ -36,6 +40,7 @@ private slots:
     void multiLineMessageIsWrittenUnchanged();
     void concurrentThreadsWriteWholeLines();
     void linesAreInTimeOrder();
+    void rotatesAtTheSizeLimit();
     void brokenMainWindowEndsTheProcess();
 };
 
@@ -46,9 +51,13 @@ void TestLogger::initTestCase()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("earlier run\n");
     old.close();
+    QVERIFY(
+        old.setPermissions(old.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
     Logger::setup();
     Logger::install();
+    // The log tells when the member worked: a file an older version left readable is closed.
+    QCOMPARE(QFile::permissions(QStringLiteral("logFile.txt")), cOwnerReadWrite);
 }
 
 void TestLogger::keepsEarlierLinesAndWritesOnlyDebug()
@@ -150,6 +159,9 @@ void TestLogger::linesAreInTimeOrder()
             qDebug() << "ticker line";
     });
     ticker->start();
+    // Forty megabytes of lines stay in one file here.
+    Logger::setMaxFileSize(qint64(1) << 30);
+    const auto restore = qScopeGuard([] { Logger::setMaxFileSize(Logger::cDefaultMaxFileSize); });
     const QString longMessage(8 * 1024 * 1024, QLatin1Char('y'));
     for (int i = 0; i < 5; ++i) {
         QThread::msleep(5);
@@ -176,6 +188,44 @@ void TestLogger::linesAreInTimeOrder()
     QCOMPARE(longLines, 5);
 }
 
+void TestLogger::rotatesAtTheSizeLimit()
+{
+    constexpr qint64 limit = 4096;
+    Logger::setMaxFileSize(limit);
+    const auto restore = qScopeGuard([] { Logger::setMaxFileSize(Logger::cDefaultMaxFileSize); });
+    const QString previousName = QStringLiteral("logFile.txt.1");
+    QFile::remove(previousName);
+
+    // About 100 bytes a line: the limit is passed several times.
+    constexpr int count = 200;
+    for (int i = 0; i < count; ++i)
+        qDebug().noquote() << QStringLiteral("rotation %1 ").arg(i, 3, 10, QLatin1Char('0')) +
+                                  QString(60, QLatin1Char('r'));
+
+    const QString current = TestEnv::logText();
+    const QString previous = TestEnv::readAll(previousName);
+    QVERIFY(QFileInfo(QStringLiteral("logFile.txt")).size() <= limit);
+    QVERIFY(QFileInfo(previousName).size() <= limit);
+    QVERIFY(QFileInfo(previousName).size() > limit - 200);
+    QCOMPARE(QFile::permissions(QStringLiteral("logFile.txt")), cOwnerReadWrite);
+    QCOMPARE(QFile::permissions(previousName), cOwnerReadWrite);
+    // One previous file is kept, no more.
+    QCOMPARE(QDir::current().entryList({QStringLiteral("logFile*")}, QDir::Files),
+             (QStringList{QStringLiteral("logFile.txt"), previousName}));
+
+    // The two files hold the newest lines without a gap: the previous one ends where the
+    // current one starts, and the current one ends with the last line.
+    const QStringList lines = (previous + current).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.last().contains(QStringLiteral("rotation %1 ").arg(count - 1)));
+    int expected = count - int(lines.size());
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = cLinePattern.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        QCOMPARE(match.captured(2).mid(9, 3).toInt(), expected);
+        ++expected;
+    }
+}
+
 void TestLogger::brokenMainWindowEndsTheProcess()
 {
     QTemporaryDir workDir;
@@ -191,6 +241,7 @@ void TestLogger::brokenMainWindowEndsTheProcess()
 
     // The engine's error about the broken document is a warning: it never reaches the log.
     const QString log = TestEnv::readAll(workDir.filePath(QStringLiteral("logFile.txt")));
+    QCOMPARE(QFile::permissions(workDir.filePath(QStringLiteral("logFile.txt"))), cOwnerReadWrite);
     QVERIFY(log.contains(QStringLiteral("Start: ")));
     QVERIFY(!log.contains(QStringLiteral("NoSuchType")));
 }

@@ -9,14 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -136,25 +133,6 @@ QMap<QString, QByteArray> tree(const QString& folder)
     return files;
 }
 
-// Makes the removal of path fail: the immutable mark for root, who ignores permissions,
-// else a parent folder without write permission. Returns the undo, or nothing when neither
-// can be had here.
-std::function<void()> makeUndeletable(const QString& path)
-{
-    if (::geteuid() == 0) {
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
-            return {};
-        return [path] {
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-        };
-    }
-    const QString parent = QFileInfo(path).absolutePath();
-    QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
-    return [parent] {
-        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-}
-
 } // namespace
 
 class TestPrefs : public QObject
@@ -182,6 +160,9 @@ private slots:
     void clearCacheRemovesFolderAndToken();
     void clearCacheKeepsUploadQueues();
     void clearCacheReportsWhatResisted();
+
+    void privateFolderAndFile_data();
+    void privateFolderAndFile();
 };
 
 void TestPrefs::init()
@@ -578,13 +559,12 @@ void TestPrefs::clearCacheReportsWhatResisted()
 {
     const QString folder = AppData::folder();
     writeFile(folder + QStringLiteral("/OfflineStorage/data/1700000000001"), "queued");
-    writeFile(folder + QStringLiteral("/lists/locked.json"), "[]");
+    writeFile(folder + QStringLiteral("/lists/saved.json"), "[]");
     writeFile(folder + QStringLiteral("/idle.txt"), "300");
-    const std::function<void()> undo =
-        makeUndeletable(folder + QStringLiteral("/lists/locked.json"));
-    if (!undo)
-        QSKIP("no way to make a file undeletable here");
-    const auto restore = qScopeGuard(undo);
+    // One folder resists removal.
+    const QString resisting = folder + QStringLiteral("/lists/deep");
+    QVERIFY(TestEnv::makeTooDeepFolder(resisting));
+    const auto restore = qScopeGuard([resisting] { TestEnv::removeTooDeepFolder(resisting); });
 
     Prefs prefs;
     prefs.updateCredentials(9, QStringLiteral("cache-token"));
@@ -594,10 +574,58 @@ void TestPrefs::clearCacheReportsWhatResisted()
     // What could go has gone; the queue stays either way.
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/idle.txt")));
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/preferences.ini")));
-    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/lists/locked.json")));
+    QVERIFY(QFileInfo::exists(resisting));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/lists/saved.json")));
     QCOMPARE(readBytes(folder + QStringLiteral("/OfflineStorage/data/1700000000001")),
              QByteArray("queued"));
     QCOMPARE(SecretStore::readToken().token, QString());
+}
+
+void TestPrefs::privateFolderAndFile_data()
+{
+    QTest::addColumn<bool>("leftOpen");
+    QTest::newRow("first start") << false;
+    QTest::newRow("folder and file an older version left open") << true;
+}
+
+// The preferences hold the member's ids and key; nobody else on the machine may read them.
+void TestPrefs::privateFolderAndFile()
+{
+    QFETCH(bool, leftOpen);
+    const QString folder = AppData::folder();
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (leftOpen) {
+        writePrefsFile("[Preferences]\nUserId=9\n");
+        QVERIFY(QFile::setPermissions(folder, open | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                  QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(prefsPath(), open));
+    }
+    const QFileDevice::Permissions privateFolder =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    const QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser;
+    {
+        Prefs prefs;
+        QCOMPARE(QFile::permissions(folder), privateFolder);
+        prefs.onSaveSelectedTaskId(5);
+    }
+    QCOMPARE(QFile::permissions(prefsPath()), privateFile);
+    QCOMPARE(storedValue(QStringLiteral("LastTask")), QStringLiteral("5"));
+    if (leftOpen)
+        QCOMPARE(storedValue(QStringLiteral("UserId")), QStringLiteral("9"));
+
+    // After the cache is cleared, the next write makes both anew, closed again.
+    {
+        Prefs prefs;
+        QVERIFY(prefs.clearCache());
+        QVERIFY(!QFileInfo::exists(folder));
+        prefs.onSaveSelectedTaskId(6);
+    }
+    QCOMPARE(QFile::permissions(folder), privateFolder);
+    QCOMPARE(QFile::permissions(prefsPath()), privateFile);
+    QCOMPARE(storedValue(QStringLiteral("LastTask")), QStringLiteral("6"));
 }
 
 QTEST_GUILESS_MAIN(TestPrefs)

@@ -113,6 +113,9 @@ private slots:
     void failedDownload();
     void cancelRemovesPartialFile();
     void laterOfferKeepsRunningDownload();
+    void offersAndInstallsOnlyNewerVersions_data();
+    void offersAndInstallsOnlyNewerVersions();
+    void installRefusesAVersionNoLongerNewer();
     void verifyFile_data();
     void verifyFile();
 
@@ -343,23 +346,56 @@ void TestUpdater::failedDownload_data()
     QTest::addColumn<TestResponse>("signature");
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<bool>("offline");
+    QTest::addColumn<qint64>("installerLimit");
+    QTest::addColumn<qint64>("signatureLimit");
 
     const TestResponse installer = ok(m_installer);
     const TestResponse signature = ok(m_signature);
     const QByteArray key = m_key.publicPem;
+    const qint64 anyInstaller = Updater::cDefaultInstallerLimit;
+    const qint64 anySignature = Updater::cDefaultSignatureLimit;
     QTest::newRow("installer redirected to http")
-        << TestResponse::redirect(m_http->url(cInstallerPath)) << signature << key << true;
-    QTest::newRow("installer missing") << notFound() << signature << key << false;
+        << TestResponse::redirect(m_http->url(cInstallerPath)) << signature << key << true
+        << anyInstaller << anySignature;
+    QTest::newRow("installer missing")
+        << notFound() << signature << key << false << anyInstaller << anySignature;
     QTest::newRow("signature redirected to http")
-        << installer << TestResponse::redirect(m_http->url(cSignaturePath)) << key << true;
-    QTest::newRow("signature missing") << installer << notFound() << key << false;
-    QTest::newRow("empty signature") << installer << ok({}) << key << false;
-    QTest::newRow("garbage signature") << installer << ok("not a signature") << key << false;
+        << installer << TestResponse::redirect(m_http->url(cSignaturePath)) << key << true
+        << anyInstaller << anySignature;
+    QTest::newRow("signature missing")
+        << installer << notFound() << key << false << anyInstaller << anySignature;
+    QTest::newRow("empty signature")
+        << installer << ok({}) << key << false << anyInstaller << anySignature;
+    QTest::newRow("garbage signature")
+        << installer << ok("not a signature") << key << false << anyInstaller << anySignature;
     QTest::newRow("signature of other data")
-        << installer << ok(TestPki::sign("other data", m_key.privatePem)) << key << false;
+        << installer << ok(TestPki::sign("other data", m_key.privatePem)) << key << false
+        << anyInstaller << anySignature;
     QTest::newRow("signed with another key")
-        << installer << ok(TestPki::sign(m_installer, m_otherKey.privatePem)) << key << false;
-    QTest::newRow("no verification key") << installer << signature << QByteArray() << false;
+        << installer << ok(TestPki::sign(m_installer, m_otherKey.privatePem)) << key << false
+        << anyInstaller << anySignature;
+    QTest::newRow("no verification key")
+        << installer << signature << QByteArray() << false << anyInstaller << anySignature;
+
+    // Replies past their limits end as failed downloads, whether the size is announced or not.
+    TestResponse chunked = installer;
+    chunked.framing = TestResponse::Framing::Chunked;
+    TestResponse untilClose = installer;
+    untilClose.framing = TestResponse::Framing::UntilClose;
+    const qint64 justBelow = m_installer.size() - 1;
+    QTest::newRow("installer over its limit, size announced")
+        << installer << signature << key << false << justBelow << anySignature;
+    QTest::newRow("installer over its limit, chunked")
+        << chunked << signature << key << false << justBelow << anySignature;
+    QTest::newRow("installer over its limit, until close")
+        << untilClose << signature << key << false << justBelow << anySignature;
+    TestResponse chunkedSignature = signature;
+    chunkedSignature.framing = TestResponse::Framing::Chunked;
+    QTest::newRow("signature over its limit")
+        << installer << signature << key << false << anyInstaller << qint64(m_signature.size() - 1);
+    QTest::newRow("signature over its limit, chunked")
+        << installer << chunkedSignature << key << false << anyInstaller
+        << qint64(m_signature.size() - 1);
 }
 
 void TestUpdater::failedDownload()
@@ -368,6 +404,8 @@ void TestUpdater::failedDownload()
     QFETCH(TestResponse, signature);
     QFETCH(QByteArray, key);
     QFETCH(bool, offline);
+    QFETCH(qint64, installerLimit);
+    QFETCH(qint64, signatureLimit);
     m_https->setRoute(cInstallerPath, installer);
     m_https->setRoute(cSignaturePath, signature);
     // Were a redirect to http followed, it would succeed.
@@ -375,6 +413,7 @@ void TestUpdater::failedDownload()
     m_http->setRoute(cSignaturePath, ok(m_signature));
 
     Updater updater;
+    updater.setSizeLimits(installerLimit, signatureLimit);
     UpdaterSpies spies(&updater);
     start(updater, key);
 
@@ -434,6 +473,81 @@ void TestUpdater::laterOfferKeepsRunningDownload()
     QCOMPARE(m_desktop.opened,
              QList<QUrl>{QUrl::fromLocalFile(downloads().filePath(cInstallerName))});
     QCOMPARE(m_https->requests().at(1).path(), cSignaturePath);
+}
+
+void TestUpdater::offersAndInstallsOnlyNewerVersions_data()
+{
+    QTest::addColumn<QString>("running");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<bool>("newer");
+
+    const QString builtIn = QStringLiteral("0.11.88a");
+    QTest::newRow("next patch") << builtIn << "0.11.89" << true;
+    QTest::newRow("next minor") << builtIn << "0.12.0" << true;
+    QTest::newRow("next major, two parts") << builtIn << "1.0" << true;
+    QTest::newRow("later letter") << builtIn << "0.11.88b" << true;
+    QTest::newRow("numbers, not text") << builtIn << "0.11.100" << true;
+    QTest::newRow("same") << builtIn << "0.11.88a" << false;
+    QTest::newRow("same numbers, no letter") << builtIn << "0.11.88" << false;
+    QTest::newRow("older patch") << builtIn << "0.11.87" << false;
+    QTest::newRow("older minor with more digits") << builtIn << "0.9.99" << false;
+    QTest::newRow("not a version") << builtIn << "latest" << false;
+    QTest::newRow("ten follows nine") << "1.9.9"
+                                      << "1.10.0" << true;
+    QTest::newRow("nine before ten") << "1.10.0"
+                                     << "1.9.9" << false;
+    QTest::newRow("trailing zero is the same") << "1.2"
+                                               << "1.2.0" << false;
+}
+
+// A genuinely signed older installer would bring back what a later version mended: it is
+// neither offered nor installed.
+void TestUpdater::offersAndInstallsOnlyNewerVersions()
+{
+    QFETCH(QString, running);
+    QFETCH(QString, offered);
+    QFETCH(bool, newer);
+    const QString path =
+        QStringLiteral("/dl/CorvaneTimeTracker_v.") + offered + QStringLiteral("_amd64.deb");
+    m_https->setRoute(path, ok(m_installer));
+    m_https->setRoute(path + QStringLiteral(".sig"), ok(m_signature));
+
+    Updater updater;
+    updater.setVerificationKey(m_key.publicPem);
+    updater.setRunningVersion(running);
+    UpdaterSpies spies(&updater);
+    updater.setDownloadUrl(m_https->url(path).toString());
+    QCOMPARE(spies.newUpdate.count(), newer ? 1 : 0);
+    QCOMPARE(spies.noUpdate.count(), newer ? 0 : 1);
+
+    updater.updateApp();
+    if (newer) {
+        QTRY_COMPARE(spies.quit.count(), 1);
+        return;
+    }
+    QCOMPARE(spies.failed.count(), 1);
+    QVERIFY(m_https->requests().isEmpty());
+    QVERIFY(downloadedFiles().isEmpty());
+}
+
+// The offer was newer when it came, but the running version caught up before the download.
+void TestUpdater::installRefusesAVersionNoLongerNewer()
+{
+    m_https->setRoute(cInstallerPath, ok(m_installer));
+    m_https->setRoute(cSignaturePath, ok(m_signature));
+
+    Updater updater;
+    updater.setVerificationKey(m_key.publicPem);
+    UpdaterSpies spies(&updater);
+    updater.setDownloadUrl(m_https->url(cInstallerPath).toString());
+    QCOMPARE(spies.newUpdate.count(), 1);
+    updater.setRunningVersion(QStringLiteral("0.11.89"));
+    updater.updateApp();
+
+    QCOMPARE(spies.failed.count(), 1);
+    QCOMPARE(spies.quit.count(), 0);
+    QVERIFY(m_https->requests().isEmpty());
+    QVERIFY(downloadedFiles().isEmpty());
 }
 
 void TestUpdater::verifyFile_data()

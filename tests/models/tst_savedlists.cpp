@@ -53,6 +53,7 @@ private slots:
     void savedOrganization();
     void organizationReport();
     void missingFolderIsCreated();
+    void filesAreTheOwnersOnly();
 };
 
 void TestSavedLists::init()
@@ -266,6 +267,32 @@ void TestSavedLists::missingFolderIsCreated()
     // Nothing is left behind but the files themselves.
     QCOMPARE(QDir(AppData::folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList({"data_clients", "orgId", "orgName"}));
+}
+
+// The lists hold task descriptions, contacts and member lists: no other user may read them,
+// and files an older version left open are closed with their next write.
+void TestSavedLists::filesAreTheOwnersOnly()
+{
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    writeFile("data_clients", "[]");
+    QVERIFY(QFile::setPermissions(savedFilePath("data_clients"), open));
+    QVERIFY(QFile::setPermissions(AppData::folder(), open | QFileDevice::ExeOwner |
+                                                         QFileDevice::ExeGroup |
+                                                         QFileDevice::ExeOther));
+
+    Models models;
+    models.onUpdateClientsModel(records(R"([{"id": 1, "name": "A"}])"));
+    models.onUpdateOrganization(5, QStringLiteral("Five"));
+
+    QCOMPARE(QFile::permissions(AppData::folder()),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                 QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    for (const char* name : {"data_clients", "orgId", "orgName"})
+        QCOMPARE(QFile::permissions(savedFilePath(name)),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+    QCOMPARE(fileContent("data_clients"), cClientA);
 }
 
 QTEST_GUILESS_MAIN(TestSavedLists)

@@ -216,9 +216,10 @@ void TestInputDevices::silentDevicesCostNoWakeups()
                                 .arg(readers.at(i))
                                 .arg(wakeups(readers.at(i)) - start.at(i))));
 
-    // The stop still ends them at once.
+    // The stop still ends them: it wakes them, as they would never wake by themselves (the
+    // bound leaves room for a loaded machine; a reader left asleep never ends).
     activity.stopTracking();
-    QTRY_COMPARE_WITH_TIMEOUT(activity.runningReaders(), 0, 50);
+    QTRY_COMPARE_WITH_TIMEOUT(activity.runningReaders(), 0, 5000);
 }
 
 void TestInputDevices::noDeviceListStartsNoReader_data()

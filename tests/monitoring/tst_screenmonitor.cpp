@@ -4,6 +4,8 @@
 #include "monitoring/trackingactivity.h"
 #include "monitortestclock.h"
 
+#include "support/debuglines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -90,6 +92,7 @@ private slots:
     void timeTexts_data();
     void timeTexts();
     void currentDateText();
+    void hiddenClockAnnouncesNothing();
     void stopSwitchesSelectionAndForceStartSwitchesTask();
     void disabledTrackingBlocksStartsNotStops();
     void idleBlocksStartsNotStops();
@@ -189,12 +192,15 @@ void TestScreenMonitor::idleAndReturn()
     QSignalSpy idleText(&loop.monitor, &ScreenMonitor::idleFormatStringChanged);
     QSignalSpy detected(&loop.monitor, &ScreenMonitor::idleDetected);
     QSignalSpy back(&loop.monitor, &ScreenMonitor::userNotAfk);
+    DebugLines log;
     loop.start(8);
     const QDateTime started = loop.clock.now();
 
-    // No input at all: idle starts on the first tick at least 300 s after the start.
-    while (idle.isEmpty())
+    // No input at all: idle starts on the first tick at least 300 s after the start (looked for
+    // until well past it, so that a detector that never fires fails here).
+    for (int ticks = 0; idle.isEmpty() && ticks < 600 / gap; ++ticks)
         loop.tick(gap);
+    QVERIFY2(!idle.isEmpty(), "no idle within 600 s without input");
     QCOMPARE(idle.constLast().at(0).toBool(), true);
     const qint64 idleAfter = started.secsTo(loop.clock.now());
     QVERIFY(idleAfter >= 300 && idleAfter < 300 + gap);
@@ -207,6 +213,8 @@ void TestScreenMonitor::idleAndReturn()
     loop.tick(gap);
     QCOMPARE(detected.count(), 2);
     QVERIFY(loop.monitor.getIsIdle());
+    for (int i = 0; i < 10; ++i)
+        loop.tick(gap);
 
     // One input: the next tick ends idle and the interval, idle part included.
     loop.tick(gap);
@@ -227,6 +235,14 @@ void TestScreenMonitor::idleAndReturn()
     loop.tick(gap);
     QCOMPARE(idle.constLast().at(0).toBool(), false);
     QCOMPARE(loop.monitor.runningTaskId(), 8);
+
+    // The log tells when idle began and ended, not every second of it.
+    const QStringList idleLines = log.containing(QStringLiteral("idle"));
+    QCOMPARE(idleLines.size(), 2);
+    QVERIFY2(idleLines.at(0).startsWith(QStringLiteral("Idle: started")),
+             qPrintable(idleLines.at(0)));
+    QVERIFY2(idleLines.at(1).startsWith(QStringLiteral("Idle: ended")),
+             qPrintable(idleLines.at(1)));
 }
 
 void TestScreenMonitor::twoHoursIdleStopsTheTask()
@@ -238,7 +254,7 @@ void TestScreenMonitor::twoHoursIdleStopsTheTask()
     loop.start(21);
     const QDateTime started = loop.clock.now();
 
-    while (loop.monitor.runningTaskId() != 0)
+    for (int ticks = 0; loop.monitor.runningTaskId() != 0 && ticks < 2 * 7200 / 30; ++ticks)
         loop.tick(30);
     QCOMPARE(started.secsTo(loop.clock.now()), 7200);
     QCOMPARE(running.constLast().at(0).toInt(), 0);
@@ -335,6 +351,33 @@ void TestScreenMonitor::currentDateText()
 {
     Loop loop(at(10, 0, 0, QDate(2026, 12, 13)));
     QCOMPARE(loop.monitor.currentDate(), QStringLiteral("SUNDAY, 13 DEC 2026"));
+}
+
+// Nobody sees the clock: the tick goes on counting without a word, and the clock shown again
+// hears the current texts at once.
+void TestScreenMonitor::hiddenClockAnnouncesNothing()
+{
+    Loop loop(at(10, 0, 0));
+    loop.start(4);
+    loop.tick(5);
+    QSignalSpy current(&loop.monitor, &ScreenMonitor::totalCurrentTaskTimeChanged);
+    QSignalSpy today(&loop.monitor, &ScreenMonitor::totalTodayWorkTimeChanged);
+    QSignalSpy stopped(&loop.monitor, &ScreenMonitor::totalStoppedSelectedTaskTimeChanged);
+    QSignalSpy date(&loop.monitor, &ScreenMonitor::currentDateChanged);
+
+    loop.monitor.setClockShown(false);
+    for (int i = 0; i < 3; ++i)
+        loop.tick();
+    QCOMPARE(current.count() + today.count() + stopped.count() + date.count(), 0);
+
+    loop.monitor.setClockShown(true);
+    QCOMPARE(lastString(current), QStringLiteral("00:00:08"));
+    QCOMPARE(lastString(today), QStringLiteral("00:00:08"));
+    QCOMPARE(lastString(stopped), QStringLiteral("00:00:00"));
+    QCOMPARE(lastString(date), QStringLiteral("MONDAY, 14 DEC 2026"));
+    QCOMPARE(current.count() + today.count() + stopped.count() + date.count(), 4);
+    loop.tick();
+    QCOMPARE(lastString(current), QStringLiteral("00:00:09"));
 }
 
 void TestScreenMonitor::stopSwitchesSelectionAndForceStartSwitchesTask()

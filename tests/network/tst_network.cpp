@@ -141,7 +141,10 @@ private slots:
     void uploadReplies();
     void liveUploads();
     void untrustedServerFails();
-    void noRedirectToPlainHttp();
+    void redirectsStayWithinTheOrigin_data();
+    void redirectsStayWithinTheOrigin();
+    void oversizeRepliesFail_data();
+    void oversizeRepliesFail();
     void hostileRepliesCrashNothing_data();
     void hostileRepliesCrashNothing();
     void stalledRequestsFail_data();
@@ -840,20 +843,155 @@ void TestNetwork::untrustedServerFails()
     QVERIFY(stranger.requests().isEmpty());
 }
 
-void TestNetwork::noRedirectToPlainHttp()
+void TestNetwork::redirectsStayWithinTheOrigin_data()
 {
+    QTest::addColumn<bool>("signIn");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("elsewhere"); // "http", "port" or "same"
+
+    QTest::newRow("API request, 302 to plain http") << false << 302 << "http";
+    QTest::newRow("API request, 302 to another port") << false << 302 << "port";
+    QTest::newRow("API request, 307 to another port") << false << 307 << "port";
+    QTest::newRow("API request, 302 within the origin") << false << 302 << "same";
+    QTest::newRow("sign-in, 307 to another port") << true << 307 << "port";
+    QTest::newRow("sign-in, 308 to another port") << true << 308 << "port";
+    QTest::newRow("sign-in, 302 to plain http") << true << 302 << "http";
+    QTest::newRow("sign-in, 307 within the origin") << true << 307 << "same";
+}
+
+// The token and the password go to the service's own origin only: a redirect elsewhere ends
+// the request as a failure before anything reaches the other address.
+void TestNetwork::redirectsStayWithinTheOrigin()
+{
+    QFETCH(bool, signIn);
+    QFETCH(int, status);
+    QFETCH(QString, elsewhere);
+
+    const QString apiPath = signIn ? QStringLiteral("screenmonitor/user/login")
+                                   : QStringLiteral("screenmonitor/getCurrentTime");
+    const int kind = signIn ? 20 : 7;
+    // What the request would find at the new address, were it followed.
+    const TestResponse answer =
+        signIn ? jsonReply(R"({"success":{"id":7,"name":"Moved","token":"moved-token",)"
+                           R"("publickey":"moved-key"}})")
+               : jsonReply(R"({"success":{"currentTime":1000000000}})");
     TestServer plain;
-    m_standIn->server().setRoute(
-        cApi + QStringLiteral("screenmonitor/getCurrentTime"),
-        TestResponse::redirect(plain.url(cApi + QStringLiteral("screenmonitor/getCurrentTime"))));
+    TestServer otherPort(TestPki::localServerIdentity());
+    QVERIFY(otherPort.isListening());
+    const QString movedPath = cApi + QStringLiteral("moved/") + apiPath;
+    TestServer& target = elsewhere == QLatin1String("http")   ? plain
+                         : elsewhere == QLatin1String("port") ? otherPort
+                                                              : m_standIn->server();
+    target.setRoute(movedPath, answer);
+    m_standIn->server().setRoute(cApi + apiPath,
+                                 TestResponse::redirect(target.url(movedPath), status));
+    if (!signIn)
+        signInQuietly();
+
     SignalLog log;
     log.watch(m_fixture->network, &Network::signalShowIncorrectTime, QStringLiteral("time"));
-    m_fixture->call([](Network* n) { n->onCheckSystemTime(0); });
-    QTRY_VERIFY(
-        TestEnv::logText().contains(QStringLiteral("Failed network request 7 . Error code: %1 ")
-                                        .arg(int(QNetworkReply::InsecureRedirectError))));
-    QVERIFY(plain.requests().isEmpty());
-    QVERIFY(log.events().isEmpty());
+    log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
+    log.watch(m_fixture->network, &Network::updateCredentials, QStringLiteral("credentials"));
+    log.watch(m_fixture->network, &Network::isOfflineChanged, QStringLiteral("offline"));
+    const QString email = m_standIn->email();
+    const QString password = m_standIn->password();
+    handleReplyOf(kind, [signIn, email, password](Network* n) {
+        if (signIn)
+            n->userLogin(email, password, false);
+        else
+            n->onCheckSystemTime(0);
+    });
+
+    if (elsewhere == QLatin1String("same")) {
+        const QList<TestRequest> moved = requestsTo(QStringLiteral("moved/") + apiPath);
+        QCOMPARE(moved.size(), 1);
+        if (signIn) {
+            // A 307 posts the same body again, within the origin.
+            QVERIFY(moved.first().body.contains(password.toUtf8()));
+            QVERIFY(!log.named(QStringLiteral("credentials")).isEmpty());
+        } else {
+            QCOMPARE(moved.first().header("Authorization"),
+                     QByteArray("Bearer ") + m_standIn->token().toUtf8());
+            QCOMPARE(log.named(QStringLiteral("time")).size(), 1);
+        }
+        return;
+    }
+    QCOMPARE(plain.requests().size(), 0);
+    QCOMPARE(otherPort.requests().size(), 0);
+    // It fails like any other failed request: no credentials, no clock notice, not offline.
+    QCOMPARE(log.named(QStringLiteral("credentials")), QStringList());
+    QCOMPARE(log.named(QStringLiteral("time")), QStringList());
+    QCOMPARE(log.named(QStringLiteral("offline")), QStringList());
+    if (signIn)
+        QCOMPARE(log.named(QStringLiteral("error")),
+                 QStringList{QStringLiteral("error(Login attempt failed)")});
+}
+
+void TestNetwork::oversizeRepliesFail_data()
+{
+    QTest::addColumn<bool>("signIn");
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<bool>("tooLarge");
+
+    const int length = int(TestResponse::Framing::ContentLength);
+    const int chunked = int(TestResponse::Framing::Chunked);
+    const int untilClose = int(TestResponse::Framing::UntilClose);
+    QTest::newRow("task list, size announced") << false << length << true;
+    QTest::newRow("task list, chunked") << false << chunked << true;
+    QTest::newRow("task list, until close") << false << untilClose << true;
+    QTest::newRow("task list at the limit") << false << chunked << false;
+    QTest::newRow("sign-in, size announced") << true << length << true;
+    QTest::newRow("sign-in, chunked") << true << chunked << true;
+    QTest::newRow("sign-in at the limit") << true << length << false;
+}
+
+// A reply past the limit is cut off and fails like a broken reply; one at the limit loads.
+void TestNetwork::oversizeRepliesFail()
+{
+    QFETCH(bool, signIn);
+    QFETCH(int, framing);
+    QFETCH(bool, tooLarge);
+
+    constexpr qint64 limit = 64 * 1024;
+    m_fixture->call([](Network* n) { n->setReplyLimit(limit); });
+    const QString apiPath = signIn ? QStringLiteral("screenmonitor/user/login")
+                                   : QStringLiteral("screenmonitor/task/list");
+    const int kind = signIn ? 20 : 9;
+    const QByteArray head =
+        signIn ? QByteArray(R"({"success":{"id":7,"token":"t","publickey":"k","name":")")
+               : QByteArray(R"({"success":{"role":"Member","qa":[],"active":[{"id":1,"name":")");
+    const QByteArray tail = signIn ? QByteArray(R"("}})") : QByteArray(R"("}]}})");
+    const qint64 size = tooLarge ? limit + 1 : limit;
+    TestResponse reply = jsonReply(head + QByteArray(size - head.size() - tail.size(), 'x') + tail);
+    reply.framing = TestResponse::Framing(framing);
+    m_standIn->server().setRoute(cApi + apiPath, reply);
+    if (!signIn)
+        signInQuietly();
+
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
+    log.watch(m_fixture->network, &Network::updateCredentials, QStringLiteral("credentials"));
+    log.watch(m_fixture->network, &Network::updateTaskList, QStringLiteral("tasks"));
+    log.watch(m_fixture->network, &Network::isOfflineChanged, QStringLiteral("offline"));
+    handleReplyOf(
+        kind, [email = m_standIn->email(), password = m_standIn->password(), signIn](Network* n) {
+            if (signIn)
+                n->userLogin(email, password, false);
+            else
+                n->apiUpdateAll();
+        });
+
+    const QString loaded = signIn ? QStringLiteral("credentials") : QStringLiteral("tasks");
+    if (!tooLarge) {
+        QTRY_COMPARE(log.named(loaded).size(), 1);
+        return;
+    }
+    QCOMPARE(log.named(loaded), QStringList());
+    QCOMPARE(log.named(QStringLiteral("offline")), QStringList());
+    if (signIn)
+        QCOMPARE(log.named(QStringLiteral("error")),
+                 QStringList{QStringLiteral("error(Login attempt failed)")});
+    QVERIFY(TestEnv::logText().contains(QStringLiteral("is larger than %1 bytes").arg(limit)));
 }
 
 void TestNetwork::hostileRepliesCrashNothing_data()

@@ -13,11 +13,16 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
 namespace {
+
+// Waits that span sign-in, lists and uploads over HTTPS: generous, for a loaded two-core machine
+// (5 s has been seen to fall short).
+constexpr int cRoundTripsMs = 30000;
 
 const QStringList cQueueFolders = {QStringLiteral("data"), QStringLiteral("image"),
                                    QStringLiteral("photo")};
@@ -54,6 +59,17 @@ private:
         QMetaObject::invokeMethod(
             network(base), [n = network(base), f] { f(n); }, Qt::BlockingQueuedConnection);
     }
+    // No request of the network thread is under way: each has been answered and handled.
+    static bool networkSettled(Base& base)
+    {
+        bool settled = true;
+        inNetworkThread(base, [&settled](Network* n) {
+            const auto replies = n->findChildren<QNetworkReply*>();
+            for (const QNetworkReply* reply : replies)
+                settled = settled && reply->isFinished();
+        });
+        return settled;
+    }
 };
 
 void TestServiceRoads::initTestCase()
@@ -73,18 +89,19 @@ void TestServiceRoads::secretsStayOutOfLogAndPreferences()
         inNetworkThread(base, [api](Network* n) { n->setApiBaseUrls(api, api); });
         base.run();
         QVERIFY(base.userLogin(standIn.email(), standIn.password()));
-        QTRY_COMPARE(base.userId(), standIn.userId());
+        QTRY_COMPARE_WITH_TIMEOUT(base.userId(), standIn.userId(), cRoundTripsMs);
         // The lists arrive with the token on every request.
-        QTRY_VERIFY(
-            !TestEnv::readAll(AppData::folder() + QStringLiteral("/preferences.ini")).isEmpty());
-        QTRY_VERIFY(!base.lastUpdatedDate().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !TestEnv::readAll(AppData::folder() + QStringLiteral("/preferences.ini")).isEmpty(),
+            cRoundTripsMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!base.lastUpdatedDate().isEmpty(), cRoundTripsMs);
         // Uploads, each sealed with a key of its own.
         inNetworkThread(base, [](Network* n) {
             n->onSendScreenshot(
                 QJsonObject{{QStringLiteral("screenshot_url"), QStringLiteral("x")}});
             n->on_send_photo(QJsonObject{{QStringLiteral("screenshot_url"), QStringLiteral("y")}});
         });
-        QTRY_COMPARE(standIn.uploads().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(standIn.uploads().size(), 2, cRoundTripsMs);
         for (const ReceivedUpload& upload : standIn.uploads()) {
             QVERIFY2(upload.envelope.ok, qPrintable(upload.envelope.problem));
             sessionKeys.append(upload.envelope.sessionKey);
@@ -131,8 +148,9 @@ void TestServiceRoads::standInListsFillEveryModel()
     QStringList lists{"organizationModel", "clientsModel", "projectModel",
                       "membershipModel",   "taskModel",    "filterTasksByProjectsModel"};
     for (const QString& name : lists)
-        QTRY_VERIFY2(model(qPrintable(name))->rowCount() > 0, qPrintable(name));
-    QTRY_VERIFY(!models.currentOrganizationName().isEmpty());
+        QTRY_VERIFY2_WITH_TIMEOUT(model(qPrintable(name))->rowCount() > 0, qPrintable(name),
+                                  cRoundTripsMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!models.currentOrganizationName().isEmpty(), cRoundTripsMs);
     // The client picker takes the clients, which come after the tasks, with the next task list.
     models.onUpdateTaskModel(static_cast<BaseModel*>(model("taskModel"))->allObjects());
     lists.append(QStringLiteral("filterTasksByClientsModel"));
@@ -229,11 +247,15 @@ void TestServiceRoads::killedWriterLosesNothing()
     const QString api = standIn.apiBase();
     inNetworkThread(base, [api, token = standIn.token(), id = standIn.userId()](Network* n) {
         n->setApiBaseUrls(api, api);
+        Network::Intervals intervals;
+        intervals.pendingUploadDelayMs = 50;
+        n->setIntervals(intervals);
         n->setCredentials(id, token);
     });
     base.run();
     QTRY_VERIFY_WITH_TIMEOUT(queuedFiles() == 0, 60000);
-    QTest::qWait(200);
+    // An upload sent twice would still be on its way.
+    QTRY_VERIFY_WITH_TIMEOUT(networkSettled(base), cRoundTripsMs);
 
     QHash<QString, QSet<int>> received;
     QHash<QString, int> receivedCount;

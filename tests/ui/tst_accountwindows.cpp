@@ -12,14 +12,14 @@
 
 #include <QDirIterator>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
-#include <unistd.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,14 +82,14 @@ struct Session
     {
         if (!host.load())
             return false;
-        // Verdicts are asked for at most every few seconds; the test asks more often.
-        host.inNetworkThread([](Network* n) {
-            for (QTimer* timer : n->findChildren<QTimer*>()) {
-                if (timer->isSingleShot() &&
-                    timer->interval() == Network::Intervals{}.userTrackerThrottleMs)
-                    timer->setInterval(20);
-            }
-        });
+        // Every verdict the service sends reaches the main window through one of these.
+        for (const auto signal :
+             {QMetaMethod::fromSignal(&Base::signalWindowRejectedUserDisabled),
+              QMetaMethod::fromSignal(&Base::signalWindowRejectedDailyTimeLimit),
+              QMetaMethod::fromSignal(&Base::signalWindowRejectedWeeklyTimeLimit),
+              QMetaMethod::fromSignal(&Base::signalWindowRejectedWeekday),
+              QMetaMethod::fromSignal(&Base::signalWindowUserNotVerified)})
+            rejections.push_back(std::make_unique<QSignalSpy>(&host.base(), signal));
         return true;
     }
 
@@ -98,8 +98,26 @@ struct Session
         QVERIFY(host.base().userLogin(standIn.email(), standIn.password()));
         QTRY_COMPARE_WITH_TIMEOUT(host.base().userId(), standIn.userId(), 10000);
         QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenTimer);
-        // The verdict check that follows a sign-in goes by before the test scripts its own.
-        QTest::qWait(2500);
+        // The sign-in asks for a verdict and, with tracking allowed, refreshes the lists; the
+        // refresh's own check falls within the throttle. Both go by before the test scripts its
+        // verdicts.
+        QTRY_VERIFY_WITH_TIMEOUT(!host.base().lastUpdatedDate().isEmpty(), 20000);
+        QVERIFY(requestCount(standIn, cUserTracker) >= 1);
+        // From here on every check the test causes goes out at once.
+        host.inNetworkThread([](Network* n) {
+            Network::Intervals intervals;
+            intervals.userTrackerThrottleMs = 0;
+            n->setIntervals(intervals);
+        });
+    }
+
+    // Verdicts of refusal that have reached the main window so far.
+    int rejectionsDelivered() const
+    {
+        int count = 0;
+        for (const auto& spy : rejections)
+            count += int(spy->size());
+        return count;
     }
 
     // A press of the timer's start button, whose check the stand-in answers with verdict.
@@ -107,14 +125,14 @@ struct Session
     {
         standIn.server().setRoute(cApi + cUserTracker, answer);
         const int before = requestCount(standIn, cUserTracker);
-        QTest::qWait(40);
         host.base().toggleTaskTimer(0, false, false, checkDisabled);
         if (!checkDisabled)
-            QTRY_VERIFY(requestCount(standIn, cUserTracker) > before);
+            QTRY_VERIFY_WITH_TIMEOUT(requestCount(standIn, cUserTracker) > before, 20000);
     }
 
     ServiceStandIn standIn;
     UiHost host;
+    std::vector<std::unique_ptr<QSignalSpy>> rejections;
 };
 
 // The item of that name in window: declared by the window's document or below its content.
@@ -286,7 +304,13 @@ void TestAccountWindows::rejectionOpensItsNoticeOnce()
     QTRY_VERIFY(notice->isVisible());
     QCOMPARE(verdictMessages(host), QStringList{notification});
     QVERIFY(isShown(host, window));
-    QCOMPARE(notice->width(), int(notice->width()));
+    // Its design width at the window's zoom, in whole pixels.
+    const double zoom = host.find(QStringLiteral("global"))->property("sizeCoeff").toDouble();
+    const QHash<QString, int> designWidths{{QStringLiteral("windowRejectedTracking"), 480},
+                                           {QStringLiteral("windowRejectedUserDisabled"), 476},
+                                           {QStringLiteral("windowUserNotVerified"), 476}};
+    QVERIFY2(designWidths.contains(window), qPrintable(window));
+    QCOMPARE(notice->width(), int(designWidths.value(window) * zoom));
     if (!shown.isEmpty()) {
         QCOMPARE(labelText(notice, QStringLiteral("lblMessage")), shown);
         QCOMPARE(notice->findChild<QObject*>(QStringLiteral("lblMessage"))
@@ -301,8 +325,9 @@ void TestAccountWindows::rejectionOpensItsNoticeOnce()
     clickCloseDot(host, window);
     QTRY_VERIFY(!notice->isVisible());
     host.clearNotifications();
+    const int delivered = session.rejectionsDelivered();
     session.pressStartAnswering(verdict(fields));
-    QTest::qWait(300);
+    QTRY_VERIFY(session.rejectionsDelivered() > delivered);
     QVERIFY(!notice->isVisible());
     QCOMPARE(verdictMessages(host), QStringList{});
 
@@ -405,17 +430,13 @@ void TestAccountWindows::serverChoice()
     host.gui().welcomeScreenFinished();
     QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenLogin);
 
-    // Typed into the sign-in form where it exists, so that a repeat sends the same words.
+    // Typed into the sign-in form, so that a repeat sends the same words.
     QObject* email = host.find(QStringLiteral("tiEmail"));
     QObject* password = host.find(QStringLiteral("tiPassword"));
-    const bool haveForm = email && password;
-    if (haveForm) {
-        email->setProperty("text", standIn.email());
-        password->setProperty("text", standIn.password());
-        host.callOn(QStringLiteral("viewLoginPage"), "userLogin", {false});
-    } else {
-        QVERIFY(host.base().userLogin(standIn.email(), standIn.password()));
-    }
+    QVERIFY2(email && password, "the sign-in form has no email or password field");
+    email->setProperty("text", standIn.email());
+    password->setProperty("text", standIn.password());
+    host.callOn(QStringLiteral("viewLoginPage"), "userLogin", {false});
     const QString login = QStringLiteral("screenmonitor/user/login");
     QQuickWindow* choice = host.secondaryWindow(QStringLiteral("wndSelectServer"));
     QTRY_VERIFY(choice->isVisible());
@@ -438,12 +459,10 @@ void TestAccountWindows::serverChoice()
     QVERIFY(!host.item(QStringLiteral("viewLoginPage"))->property("blocked").toBool());
     if (staged) {
         // No sign-in follows by itself.
-        QTest::qWait(300);
+        QTRY_VERIFY(host.networkSettled());
         QCOMPARE(requestCount(standIn, login), 1);
         return;
     }
-    if (!haveForm)
-        QSKIP("the sign-in form is not built on this branch: its repeat cannot send anything");
     QTRY_COMPARE(requestCount(standIn, login), 2);
     // Other requests follow a sign-in at once: the repeat is looked up by its address.
     const QList<TestRequest> signIns = requestsTo(standIn, login);
@@ -488,7 +507,7 @@ void TestAccountWindows::wrongClockNotice()
         QTRY_VERIFY(requestCount(session.standIn, clock) > before);
     }
     if (!shown) {
-        QTest::qWait(300);
+        QTRY_VERIFY(host.networkSettled());
         QVERIFY(!notice->isVisible());
         return;
     }
@@ -723,22 +742,9 @@ void TestAccountWindows::clearCacheThatFailsSaysSo()
     QVERIFY(host.base().userLogin(standIn.email(), standIn.password()));
     QTRY_COMPARE_WITH_TIMEOUT(host.base().userId(), standIn.userId(), 10000);
     // One entry of the data folder resists removal.
-    const QString locked = AppData::folder() + QStringLiteral("/locked/file");
-    QVERIFY(QDir().mkpath(QFileInfo(locked).absolutePath()));
-    QFile file(locked);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    if (::geteuid() == 0) {
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) != 0)
-            QSKIP("no way to make a file undeletable here");
-    } else {
-        QFile::setPermissions(QFileInfo(locked).absolutePath(), QFile::ReadOwner | QFile::ExeOwner);
-    }
-    const auto unlock = qScopeGuard([locked] {
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
-        QFile::setPermissions(QFileInfo(locked).absolutePath(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    });
+    const QString resisting = AppData::folder() + QStringLiteral("/locked");
+    QVERIFY(TestEnv::makeTooDeepFolder(resisting));
+    const auto unlock = qScopeGuard([resisting] { TestEnv::removeTooDeepFolder(resisting); });
 
     const std::unique_ptr<QQuickWindow> confirmation = clearCacheConfirmation(host);
     QVERIFY(confirmation);
@@ -747,7 +753,7 @@ void TestAccountWindows::clearCacheThatFailsSaysSo()
     // The member is told, and stays signed in.
     QVERIFY(confirmation->isVisible());
     QVERIFY(findIn(confirmation.get(), QStringLiteral("lblFailed"))->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(host.networkSettled());
     QCOMPARE(host.base().userId(), standIn.userId());
     host.grab(confirmation.get(), QStringLiteral("clear-cache-failed"));
     // The next showing starts clean.

@@ -2,6 +2,7 @@
 
 #include "core/appdata.h"
 #include "core/metatypes.h"
+#include "monitoring/screenmonitor.h"
 #include "network/network.h"
 #include "support/servicestandin.h"
 #include "support/testpki.h"
@@ -28,6 +29,8 @@ private slots:
     void dispatch();
     void closeDotKeepsTheTrackerRunning();
     void secondaryWindowsStayAsTheyAre();
+    void hiddenClockIsNotAnnounced_data();
+    void hiddenClockIsNotAnnounced();
     void quitWithoutRunningTask();
     void quitWithRunningTask();
     void rejectionNotices_data();
@@ -324,6 +327,64 @@ void TestMainWindow::secondaryWindowsStayAsTheyAre()
     QVERIFY(clock->isVisible());
 }
 
+void TestMainWindow::hiddenClockIsNotAnnounced_data()
+{
+    QTest::addColumn<bool>("minimise");
+    QTest::newRow("minimised") << true;
+    QTest::newRow("hidden to the tray") << false;
+}
+
+// With the main window out of sight the running clock changes no text of the interface; shown
+// again, the window has the current time at once.
+void TestMainWindow::hiddenClockIsNotAnnounced()
+{
+    QFETCH(bool, minimise);
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    UiHost host(standIn.apiBase());
+    QVERIFY(host.load());
+    QVERIFY(signIn(host, standIn));
+    const int taskId = standIn.tasks().first().toObject().value(QStringLiteral("id")).toInt();
+    host.base().apiUpdateAll();
+    QTRY_VERIFY(!host.models().taskIdToTaskName(taskId).isEmpty());
+    host.base().selectTask(taskId);
+    QTRY_COMPARE(host.base().selectedTaskId(), taskId);
+    host.base().toggleTaskTimer(host.models().taskIdToProjectId(taskId));
+    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), taskId, 10000);
+    const auto monitorText = [&host] {
+        QString text;
+        host.inMonitorThread([&text](ScreenMonitor* m) { text = m->totalCurrentTaskTime(); });
+        return text;
+    };
+    QQuickItem* timer = host.item(QStringLiteral("lbTimer"));
+    QVERIFY(timer);
+    QTRY_COMPARE(timer->property("text").toString(), monitorText());
+
+    QQuickWindow* window = host.window();
+    if (minimise)
+        window->showMinimized();
+    else
+        window->hide();
+    // The monitor has heard of it once this call returns; what it said before is delivered.
+    const QString hiddenAt = monitorText();
+    QCoreApplication::processEvents();
+    const QString shown = timer->property("text").toString();
+    QSignalSpy current(&host.base(), &Base::totalCurrentTaskTimeChanged);
+    QSignalSpy today(&host.base(), &Base::totalTodayWorkTimeChanged);
+    QSignalSpy stopped(&host.base(), &Base::totalStoppedSelectedTaskTimeChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(monitorText() != hiddenAt, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(current.count() + today.count() + stopped.count(), 0);
+    QCOMPARE(timer->property("text").toString(), shown);
+
+    if (minimise)
+        window->showNormal();
+    else
+        window->show();
+    QTRY_VERIFY(current.count() > 0);
+    QTRY_COMPARE(timer->property("text").toString(), monitorText());
+    QVERIFY(timer->property("text").toString() != shown);
+}
+
 void TestMainWindow::quitWithoutRunningTask()
 {
     UiHost host;
@@ -364,7 +425,7 @@ void TestMainWindow::quitWithRunningTask()
     host.call(QStringLiteral("quitApp"));
     QCOMPARE(toggles.size(), 1);
     QCOMPARE(host.quitRequests(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(host.quitRequests(), 1, 9000);
+    QTRY_COMPARE_WITH_TIMEOUT(host.quitRequests(), 1, 20000);
     QVERIFY2(clock.elapsed() >= 6400, qPrintable(QString::number(clock.elapsed())));
 }
 

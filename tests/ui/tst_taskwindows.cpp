@@ -2,6 +2,8 @@
 
 #include "network/network.h"
 
+#include "support/debuglines.h"
+
 #include <QScreen>
 
 using namespace WindowTest;
@@ -203,7 +205,7 @@ void TestTaskWindows::deleteFaces()
 
     // Where the button would be, a click does nothing for someone else's task.
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(215, 206));
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QCOMPARE(window->isVisible(), !hasButton);
     if (!hasButton) {
         QVERIFY(taskRequests(m_app->standIn).isEmpty());
@@ -340,7 +342,7 @@ void TestTaskWindows::createRequiresProjectAndName()
     QVERIFY(window->property("isWarnState").toBool());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(window->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     // Opening again clears the warning and the form.
@@ -351,6 +353,7 @@ void TestTaskWindows::createRequiresProjectAndName()
 
 void TestTaskWindows::createSendsTheTask()
 {
+    DebugLines log;
     QVERIFY(m_app->start());
     QQuickWindow* window =
         showWindow(Defines::Window::WindowCreateNewTask, 0, QStringLiteral("wndCreateNewTask"));
@@ -383,6 +386,9 @@ void TestTaskWindows::createSendsTheTask()
                           {"priority", 2},
                           {"project_id", cProject},
                           {"task_name", "Fix the footer "}})});
+    // The member's texts stay out of the log.
+    QCOMPARE(log.containing(QStringLiteral("footer")), QStringList());
+    QCOMPARE(log.containing(QStringLiteral("details")), QStringList());
 }
 
 void TestTaskWindows::createResetsAndLeavesTheProjectFilter()
@@ -463,7 +469,7 @@ void TestTaskWindows::duplicateOfAnUnknownTask()
     QVERIFY(window->isVisible());
     showWindow(Defines::Window::WindowDuplicateTask, 0, QStringLiteral("wndDuplicateTask"));
     QVERIFY(!window->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 }
 
@@ -503,6 +509,7 @@ void TestTaskWindows::editSendsOnlyWhatIsSet()
     QFETCH(QString, typedDescription);
     QFETCH(QString, request);
 
+    DebugLines log;
     QVERIFY(m_app->start());
     QQuickWindow* window =
         showWindow(Defines::Window::WindowEditTask, taskId, QStringLiteral("wndEditTask"));
@@ -517,6 +524,7 @@ void TestTaskWindows::editSendsOnlyWhatIsSet()
     click(itemIn(window, QStringLiteral("btnAction")));
     QTRY_VERIFY(!window->isVisible());
     QTRY_COMPARE(taskRequests(m_app->standIn), QStringList{request});
+    QCOMPARE(log.containing(QStringLiteral("First line")), QStringList());
 }
 
 void TestTaskWindows::editDueDateForms_data()
@@ -654,6 +662,7 @@ void TestTaskWindows::statusSendsTheChoice()
 
 void TestTaskWindows::statusReassignNeedsAComment()
 {
+    DebugLines log;
     QVERIFY(m_app->start());
     QQuickWindow* window = showWindow(Defines::Window::WindowUpdateTaskStatus, 315,
                                       QStringLiteral("wndUpdateTaskStatus"));
@@ -668,7 +677,7 @@ void TestTaskWindows::statusReassignNeedsAComment()
     QTRY_COMPARE(window->height(), 434 + qRound(error->height()));
     QVERIFY(window->isVisible());
     m_app->host.grab(window, QStringLiteral("task-status-comment-missing"));
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     typeInto(window, QStringLiteral("fieldComment"), QStringLiteral("Back to \"you\""));
@@ -686,6 +695,7 @@ void TestTaskWindows::statusReassignNeedsAComment()
                                         {"status", 22}})}));
     QCOMPARE(objectIn(window, QStringLiteral("fieldComment"))->property("txtComment").toString(),
              QString());
+    QCOMPARE(log.containing(QStringLiteral("Back to")), QStringList());
 }
 
 void TestTaskWindows::statusStopRule_data()
@@ -713,6 +723,7 @@ void TestTaskWindows::statusStopRule()
                                       QStringLiteral("wndUpdateTaskStatus"));
     QTRY_VERIFY(window->isVisible());
     objectIn(window, QStringLiteral("fieldTaskStatusInProgress"))->setProperty("currentId", status);
+    QSignalSpy refreshed(&m_app->host.base(), &Base::lastUpdatedDateChanged);
     click(itemIn(window, QStringLiteral("btnAction")));
     QTRY_VERIFY(!window->isVisible());
     QJsonObject edit{{"priority", 4}, {"project_id", cProject}};
@@ -731,7 +742,8 @@ void TestTaskWindows::statusStopRule()
         QTRY_COMPARE(m_app->host.base().runningTaskId(), 0);
         QTRY_COMPARE(budgetChecks(), 2);
     } else {
-        QTest::qWait(500);
+        // The edit has been answered (its reply asks for a refresh); a stop comes before it.
+        QTRY_VERIFY_WITH_TIMEOUT(!refreshed.isEmpty(), 10000);
         QCOMPARE(m_app->host.base().runningTaskId(), 316);
         QCOMPARE(budgetChecks(), 1);
     }
@@ -828,7 +840,7 @@ void TestTaskWindows::clientReviewNeedsFeedback()
     QVERIFY(!error->isVisible());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(error->isVisible());
-    QTest::qWait(300);
+    QTRY_VERIFY(m_app->host.networkSettled());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
     showWindow(Defines::Window::WindowUpdateTaskStatusClientReview, 0,
                QStringLiteral("wndUpdateTaskStatusClientReview"));

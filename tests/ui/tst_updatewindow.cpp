@@ -130,11 +130,24 @@ void TestUpdateWindow::cleanup()
 
 void TestUpdateWindow::signIn()
 {
+    // The sign-in asks quietly whether an update is out; its first refresh asks again when it
+    // runs before that answer is in. Both reach this thread in the order they happened there.
+    QStringList order;
+    QObject context;
+    connect(&m_host->updater(), &Updater::signalNoUpdate, &context,
+            [&order] { order.append(QStringLiteral("answer")); });
+    connect(&m_host->base(), &Base::lastUpdatedDateChanged, &context,
+            [&order] { order.append(QStringLiteral("refresh")); });
     QVERIFY(m_host->base().userLogin(m_standIn->email(), m_standIn->password()));
     QTRY_COMPARE_WITH_TIMEOUT(m_host->base().userId(), m_standIn->userId(), 10000);
-    // The quiet check after the sign-in has been answered (no update) before the test begins.
-    QTRY_VERIFY(!m_host->base().lastUpdatedDate().isEmpty());
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("answer")) &&
+                                 order.contains(QStringLiteral("refresh")),
+                             10000);
+    const int checks =
+        order.indexOf(QStringLiteral("refresh")) < order.indexOf(QStringLiteral("answer")) ? 2 : 1;
+    // Every quiet check has been answered (no update) before the test begins.
+    QTRY_COMPARE_WITH_TIMEOUT(int(order.count(QStringLiteral("answer"))), checks, 10000);
+    QCOMPARE(checkRequests(), checks);
 }
 
 int TestUpdateWindow::checkRequests() const
@@ -243,9 +256,10 @@ void TestUpdateWindow::downloadCancelledAndAgain()
 
     // A new offer while downloading leaves the download on screen.
     const int checks = checkRequests();
+    QSignalSpy offered(&m_host->updater(), &Updater::signalNewUpdate);
     m_host->base().checkUpdate();
     QTRY_VERIFY(checkRequests() > checks);
-    QTest::qWait(500);
+    QTRY_VERIFY(!offered.isEmpty());
     QCOMPARE(state(), QStringLiteral("UPDATING"));
     QVERIFY(!item(QStringLiteral("btnUpdate"))->isVisible());
 

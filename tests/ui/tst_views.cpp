@@ -64,6 +64,28 @@ bool zoomSettled(UiHost& host)
         [&] { return !host.find(QStringLiteral("timerFix"))->property("running").toBool(); }, 5000);
 }
 
+// Asks for a refresh through ask until the network thread takes one: the refresh before it holds
+// the throttle for a moment, which the test shortens.
+bool refreshTaken(UiHost& host, const std::function<void()>& ask)
+{
+    host.inNetworkThread([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 100;
+        n->setIntervals(intervals);
+    });
+    QSignalSpy status(&host.base(), &Base::signalChangeUpdateStatus);
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& args : std::as_const(status)) {
+                if (args.first().toBool())
+                    return true;
+            }
+            ask();
+            return false;
+        },
+        10000);
+}
+
 QPoint centreOf(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -304,7 +326,7 @@ void TestViews::signInThroughTheFormShowsTheStandInsTasks()
     typeText(window, standIn.email());
     // Return in the e-mail field signs nothing in.
     QTest::keyClick(window, Qt::Key_Return);
-    QTest::qWait(100);
+    QTRY_VERIFY(host.networkSettled());
     QCOMPARE(text(host, QStringLiteral("lblLoginError")), QStringLiteral("Email is empty"));
     click(host, need(host, QStringLiteral("btnLogin")));
     QTRY_COMPARE(text(host, QStringLiteral("lblLoginError")), QStringLiteral("Password is empty"));
@@ -410,7 +432,7 @@ void TestViews::blockedSignInPageTakesNoInput()
     click(host, need(host, QStringLiteral("lblRegister")));
     click(host, need(host, QStringLiteral("tiPassword")));
     QTest::keyClick(host.window(), Qt::Key_Return);
-    QTest::qWait(300);
+    QTRY_VERIFY(host.networkSettled());
     QCOMPARE(loginRequests(standIn), 0);
     QVERIFY(host.openedUrls().isEmpty());
     QCOMPARE(text(host, QStringLiteral("lblLoginError")), QString());
@@ -551,15 +573,14 @@ void TestViews::taskListSearchFilterAndSort()
     click(host, need(host, QStringLiteral("itemSelectClient")));
     QTRY_VERIFY(clientPopup->property("opened").toBool());
     QVERIFY(!need(host, QStringLiteral("itemSelectClient"))->isEnabled());
-    QTest::qWait(400);
+    // The lists of the sign-in have all been answered.
+    QTRY_VERIFY(host.networkSettled());
     auto* clients = qobject_cast<QAbstractItemModel*>(
         host.models().property("filterTasksByClientsModel").value<QObject*>());
     QVERIFY(clients);
     // The picker takes the service's clients with the next task list after them.
-    if (clients->rowCount() == 0) {
-        QTest::qWait(3100);
-        host.base().apiUpdateAll();
-    }
+    if (clients->rowCount() == 0)
+        QVERIFY(refreshTaken(host, [&] { host.base().apiUpdateAll(); }));
     // Fabrikam has a project but no task: it is not offered.
     QTRY_COMPARE_WITH_TIMEOUT(clients->rowCount(), 2, 10000);
     QStringList clientNames;
@@ -640,7 +661,9 @@ void TestViews::clockAndRowsStartAndStopTasks()
              QColor(QStringLiteral("#01d18f")));
     QCOMPARE(rowItem(host, 101, QStringLiteral("rec_icon_st"))->property("color").value<QColor>(),
              QColor(QStringLiteral("#01d18f")));
-    QTest::qWait(1200);
+    // The clock counts: its next second is on the picture.
+    const QString startedAt = text(host, QStringLiteral("lbTimer"));
+    QTRY_VERIFY(text(host, QStringLiteral("lbTimer")) != startedAt);
     host.grab(window, QStringLiteral("views-timer-running"));
 
     // The start glyph of another row stops the running task and starts that one.
@@ -1026,16 +1049,8 @@ void TestViews::bottomStripTexts()
 
     // A refresh draws the stripe while it lasts; the view's own refresh button asks for one too.
     QSignalSpy status(&host.base(), &Base::signalChangeUpdateStatus);
-    QTest::qWait(3100);
-    click(host, need(host, QStringLiteral("rectLastUpdated")));
-    const auto started = [&] {
-        for (const auto& args : std::as_const(status)) {
-            if (args.first().toBool())
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY(started());
+    QVERIFY(
+        refreshTaken(host, [&] { click(host, need(host, QStringLiteral("rectLastUpdated"))); }));
     QQuickItem* stripe = need(host, QStringLiteral("rectStripe"));
     QTRY_VERIFY_WITH_TIMEOUT(!status.constLast().first().toBool(), 10000);
     QVERIFY(!stripe->isVisible());
@@ -1045,8 +1060,7 @@ void TestViews::bottomStripTexts()
         n->setApiBaseUrls(QStringLiteral("https://unresolvable.invalid/api/v1/"),
                           QStringLiteral("https://unresolvable.invalid/api/v1/"));
     });
-    QTest::qWait(3100);
-    host.base().apiUpdateAll();
+    QVERIFY(refreshTaken(host, [&] { host.base().apiUpdateAll(); }));
     QTRY_VERIFY_WITH_TIMEOUT(host.base().isOffline(), 15000);
     QCOMPARE(text(host, QStringLiteral("lblLastUpdated")), QStringLiteral("Last Updated on ") +
                                                                host.base().lastUpdatedDate() +

@@ -1,5 +1,6 @@
 #include "uihost.h"
 
+#include "core/appstart.h"
 #include "monitoring/screenmonitor.h"
 #include "network/network.h"
 
@@ -7,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QNetworkReply>
 #include <QQmlContext>
 #include <QQuickStyle>
 
@@ -55,6 +57,7 @@ bool UiHost::load()
     QQuickWindow* root = window();
     if (!root)
         return false;
+    AppStart::followMainWindow(*m_base, *root);
     connect(root, SIGNAL(notificationShown(QString, QString)), this,
             SLOT(recordNotification(QString, QString)));
     return true;
@@ -139,6 +142,18 @@ void UiHost::inNetworkThread(const std::function<void(Network*)>& fn)
     Network* n = m_base->m_network.data();
     QMetaObject::invokeMethod(
         n, [n, fn] { fn(n); }, Qt::BlockingQueuedConnection);
+}
+
+bool UiHost::networkSettled()
+{
+    bool settled = true;
+    inNetworkThread([&settled](Network* n) {
+        const auto replies = n->findChildren<QNetworkReply*>();
+        for (const QNetworkReply* reply : replies)
+            settled = settled && reply->isFinished();
+    });
+    QCoreApplication::processEvents();
+    return settled;
 }
 
 void UiHost::inMonitorThread(const std::function<void(ScreenMonitor*)>& fn)

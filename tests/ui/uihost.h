@@ -54,6 +54,10 @@ public:
 
     // Runs fn in the network thread and waits for it.
     void inNetworkThread(const std::function<void(Network*)>& fn);
+    // True when no request of the network thread is under way: each reply it got has been
+    // handled, and what the handling sent to this thread has been delivered. Polled after an
+    // action, it shows that the action's requests, if any, have gone out and been answered.
+    bool networkSettled();
     // Runs fn in the monitor thread and waits for it.
     void inMonitorThread(const std::function<void(ScreenMonitor*)>& fn);
 

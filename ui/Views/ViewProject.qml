@@ -88,6 +88,9 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         enabled: !popupTaskMenu.opened
         model: Models.taskModel
+        // Rows leaving the view are kept for the rows coming in: creating a row each few frames
+        // filled the JavaScript heap, whose collections stalled the scrolling.
+        reuseItems: true
 
         ScrollBar.vertical: ScrollBar {
             id: scr_bar

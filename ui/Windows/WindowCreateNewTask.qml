@@ -20,7 +20,6 @@ ComponentTaskForm {
     onActionClicked: {
         if (!checkRequired())
             return
-        console.log("New task description: " + fieldDescription.valueText)
         Base.apiCreateNewTask(fieldPriority.currentLevel, fieldClient.currentId, fieldProject.currentId,
                               fieldProject.currentName, fieldTask.valueText, fieldDueDate.currentDate,
                               descriptionForService())
