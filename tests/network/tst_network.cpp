@@ -1720,16 +1720,23 @@ void TestNetwork::queueBelongsToItsMember()
     for (const QString& path : cUploadPaths)
         m_standIn->server().setRoute(cApi + path, dropped);
     signInAs(m_standIn->email(), m_standIn->password(), QStringLiteral("owner(7,false)"));
-    // One after the other, so that each gets a request id of its own.
+    // One after the other, so that each gets a request id of its own. A scan may try the
+    // waiting ones again meanwhile.
+    const auto deferredOfType = [&log](int type) {
+        for (const QString& event : log.named(QStringLiteral("deferred")))
+            if (event.section(QLatin1Char(','), 1, 1) == QString::number(type))
+                return true;
+        return false;
+    };
     m_fixture->call([](Network* n) { n->onSendScreenshot(QJsonObject{{QStringLiteral("n"), 1}}); });
-    QTRY_COMPARE(log.named(QStringLiteral("deferred")).size(), 1);
+    QTRY_VERIFY(deferredOfType(2));
     m_fixture->call([](Network* n) {
         QJsonObject record{{QStringLiteral("n"), 2}, {QStringLiteral("task_id"), 101}};
         n->onSendScreenMonitorData(record);
     });
-    QTRY_COMPARE(log.named(QStringLiteral("deferred")).size(), 2);
+    QTRY_VERIFY(deferredOfType(1));
     m_fixture->call([](Network* n) { n->on_send_photo(QJsonObject{{QStringLiteral("n"), 3}}); });
-    QTRY_COMPARE(log.named(QStringLiteral("deferred")).size(), 3);
+    QTRY_VERIFY(deferredOfType(3));
     QHash<QString, QByteArray> waiting;
     for (const QString& sub :
          {QStringLiteral("data"), QStringLiteral("image"), QStringLiteral("photo")}) {
@@ -1738,11 +1745,12 @@ void TestNetwork::queueBelongsToItsMember()
         waiting.insert(sub,
                        TestEnv::readAll(dir.filePath(dir.entryList(QDir::Files).first())).toUtf8());
     }
+
+    // Member B signs in on the same desktop, the service takes uploads again, and B works: only
+    // B's own upload goes out.
+    signInAs(other.email, other.password, QStringLiteral("owner(8,false)"));
     for (const QString& path : cUploadPaths)
         m_standIn->restoreDefaultHandler(path);
-
-    // Member B signs in on the same desktop and works: only B's own upload goes out.
-    signInAs(other.email, other.password, QStringLiteral("owner(8,false)"));
     m_fixture->call([](Network* n) { n->onSendScreenshot(QJsonObject{{QStringLiteral("n"), 4}}); });
     QTRY_COMPARE(delivered(*m_standIn), IntList{4});
     QCOMPARE(m_standIn->uploads().first().memberId, 8);
