@@ -426,7 +426,8 @@ void TestOfflineStorage::unreadableOldestUploadHoldsNothing()
         order.append(QString::number(s.kind) + QLatin1Char(':') + QString::number(s.id));
     QCOMPARE(order, expected);
     for (const QString& sub : {QStringLiteral("data"), QStringLiteral("image")}) {
-        QVERIFY(QDir(queuePath(sub)).isEmpty());
+        // The last confirmation comes right after the last post.
+        QTRY_VERIFY(QDir(queuePath(sub)).isEmpty());
         QVERIFY(QFile::exists(queuePath(QStringLiteral("rejected/") + sub + QStringLiteral("/5"))));
     }
     QCOMPARE(TestEnv::logText().count(QStringLiteral("upload 5 of type 2 moved aside")), 1);
