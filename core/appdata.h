@@ -10,7 +10,7 @@ namespace AppData {
 // test binaries see the same folder as the shipped program.
 QString folder();
 
-// The name the folder path must end with; clearing the cache refuses any other path.
+// The folder's own name below the user's data folder.
 inline constexpr char cFolderName[] = "CorvaneTimeTracker";
 
 // The folder holds task descriptions, contacts and member lists: only its owner may enter it

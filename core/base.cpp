@@ -165,6 +165,10 @@ void Base::connectRequests()
     connect(this, &Base::sig_after_start_thr, m_monitor, &ScreenMonitor::after_start_thr);
     connect(this, &Base::sig_deselect_task, m_monitor, &ScreenMonitor::deselectTask);
     connect(this, &Base::sig_update_camera, m_monitor, &ScreenMonitor::re_init_camera);
+    connect(this, &Base::sig_resume_task, m_monitor, &ScreenMonitor::resume_task);
+    connect(this, &Base::sig_stop_for_organization, m_monitor,
+            &ScreenMonitor::stop_for_organization);
+    connect(this, &Base::sig_stop_for_budget, m_monitor, &ScreenMonitor::stop_for_budget);
     connect(this, &Base::sig_setClockShown, m_monitor, &ScreenMonitor::setClockShown);
 }
 
@@ -200,6 +204,7 @@ void Base::connectNetworkToGuiThread()
     connect(network, &Network::getLatestUpdateCheckDate, &m_prefs,
             &Prefs::onGetLatestUpdateCheckDate);
     connect(network, &Network::signalNewUpdate, &m_updater, &Updater::setDownloadUrl);
+    connect(network, &Network::signalUpdateCheckFailed, &m_updater, &Updater::signalCheckFailed);
     connect(network, &Network::sig_uploadPendingRequests, &m_offlineStorage,
             &OfflineStorage::onUploadPendingRequests);
     connect(network, &Network::uploadStarted, &m_offlineStorage, &OfflineStorage::onUploadStarted);
@@ -350,10 +355,9 @@ void Base::connectResults()
     connect(m_monitor, &ScreenMonitor::signalInvalidTask, this, &Base::signalInvalidTask);
     mirror(this, m_monitor, &ScreenMonitor::sig_is_idle, &Base::m_isIdle, &Base::isIdleChanged);
 
-    connect(&m_models, &Models::currentOrganizationChanged, this, [this]() {
-        if (m_runningTaskId != 0)
-            emit signalInvalidTask(true);
-    });
+    m_knownOrganization = m_models.currentOrganization();
+    connect(&m_models, &Models::currentOrganizationChanged, this,
+            &Base::onCurrentOrganizationChanged);
 }
 
 void Base::registerQmlTypes(QQmlContext* ctx)
@@ -372,7 +376,8 @@ void Base::run()
     int userId = 0;
     const QString token = m_prefs.credentials(userId);
     m_userId = userId;
-    if (userId > 0 && !token.isEmpty()) {
+    const bool signedIn = userId > 0 && !token.isEmpty();
+    if (signedIn) {
         m_gui.skipLoginScreen();
         emit sig_setCredentials(userId, token);
     }
@@ -385,7 +390,16 @@ void Base::run()
 
     // Where the window system is not supported the user only sees a message; resuming the
     // recorded task there would track time nobody can stop. It stays recorded for next time.
-    const int taskToResume = m_gui.isWindowingSystemOk() ? m_prefs.getRunningTaskId() : 0;
+    int taskToResume = m_gui.isWindowingSystemOk() ? m_prefs.getRunningTaskId() : 0;
+    // Without a signed-in member nothing may be recorded: what would be taken could be posted
+    // for nobody, or end up with whoever signs in next. The task waits for its own member.
+    if (!signedIn && taskToResume != 0) {
+        qDebug().nospace() << "Nobody is signed in: task " << taskToResume
+                           << " waits for its member to sign in";
+        m_heldTaskId = taskToResume;
+        m_heldTaskUserId = userId;
+        taskToResume = 0;
+    }
     emit sig_after_start_thr(m_prefs.getTasksEstimatedTrackedTime(QStringLiteral("estimated")),
                              m_prefs.getTasksEstimatedTrackedTime(QStringLiteral("tracked")),
                              m_prefs.onCheckWorkTime(), m_prefs.onGetWorkTimeData(), taskToResume,
@@ -396,6 +410,11 @@ void Base::run()
     emit sig_get_runningTaskId();
     emit sig_get_totalCurrentTaskTime();
     emit sig_get_is_idle();
+}
+
+void Base::showMainWindow()
+{
+    m_gui.showWindow(Defines::Window::WindowMain, 0);
 }
 
 void Base::setClockShown(bool shown)
@@ -578,6 +597,26 @@ void Base::onUpdateCredentials(int userId, const QString& authToken)
 
     m_prefs.setIsLaunched(true);
     m_gui.showWindow(Defines::Window::WindowNotificationLogin, userId);
+
+    if (userId > 0)
+        resumeOrForgetHeldTask(userId);
+}
+
+void Base::resumeOrForgetHeldTask(int signedInUserId)
+{
+    const int taskId = m_heldTaskId;
+    if (taskId == 0)
+        return;
+    m_heldTaskId = 0;
+    if (signedInUserId == m_heldTaskUserId) {
+        qDebug().nospace() << "Task " << taskId << " resumes for its member";
+        emit sig_resume_task(taskId);
+        return;
+    }
+    // Another member's time is not theirs to continue.
+    qDebug().nospace() << "Another member signed in: task " << taskId << " is not resumed";
+    m_prefs.onSaveRunningTaskId(0);
+    m_prefs.onSaveRunningTaskName(QString());
 }
 
 void Base::onUpdateTaskListSt()
@@ -601,8 +640,21 @@ void Base::onUpdateTaskListSt()
 void Base::onBudgetLimit(const QString& msg)
 {
     if (m_runningTaskId != 0)
-        emit sig_toggleTaskTimer(false, false, false);
+        emit sig_stop_for_budget();
     emit signalWindowBudgetLimit(msg);
+}
+
+void Base::onCurrentOrganizationChanged()
+{
+    const int previous = m_knownOrganization;
+    m_knownOrganization = m_models.currentOrganization();
+    // The first organization the service names after a start without a saved one only sets
+    // it; a change is one that differs from an organization the tracker already had. The
+    // monitor decides, as it alone knows whether a task still runs, and tells the user once
+    // the task has stopped.
+    if (previous == 0 || previous == m_knownOrganization)
+        return;
+    emit sig_stop_for_organization();
 }
 
 void Base::onRunningTaskIdChangedEx(int taskId)

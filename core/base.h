@@ -48,6 +48,8 @@ public:
 
     void registerQmlTypes(QQmlContext* ctx);
     void run();
+    // Brings the main window to the front, as another start of the tracker asks.
+    void showMainWindow();
 
     QString currentDate() const { return m_currentDate; }
     int selectedTaskId() const { return m_selectedTaskId; }
@@ -149,6 +151,9 @@ signals:
                              int s_task_id, bool camera_use, const QString& camera_name);
     void sig_deselect_task();
     void sig_update_camera(bool use, const QString& cameraName);
+    void sig_resume_task(int taskId);
+    void sig_stop_for_organization();
+    void sig_stop_for_budget();
     void sig_setClockShown(bool shown);
 
     // Property change signals.
@@ -200,7 +205,10 @@ private:
     void onUpdateTaskListSt();
     void onBudgetLimit(const QString& msg);
     void onRunningTaskIdChangedEx(int taskId);
+    void onCurrentOrganizationChanged();
     void setRunningTaskId(int taskId);
+    // The task recorded to resume when nobody is signed in at start waits for its member.
+    void resumeOrForgetHeldTask(int signedInUserId);
 
     void stopWorkers();
 
@@ -238,6 +246,11 @@ private:
     QString m_role;
     bool m_firstTaskList = true;
     bool m_showSomeNotify = false;
+    // The organization the tracker had before the last report; 0 while none is known.
+    int m_knownOrganization = 0;
+    // The task to resume and the member who was tracking it, held while nobody is signed in.
+    int m_heldTaskId = 0;
+    int m_heldTaskUserId = 0;
 
     friend class TestBase;
     friend class TestServiceRoads;

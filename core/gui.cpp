@@ -1,6 +1,7 @@
 #include "core/gui.h"
 
 #include "core/buildconfig.h"
+#include "core/richtextfilter.h"
 #include "core/version.h"
 
 #include <QCoreApplication>
@@ -253,6 +254,11 @@ void Gui::openURL(const QString& strUrl)
     const QUrl url(strUrl, QUrl::TolerantMode);
     if (url.isValid())
         openExternalUrl(url);
+}
+
+QString Gui::safeRichText(const QString& html) const
+{
+    return RichTextFilter::safeHtml(html);
 }
 
 QString Gui::format_str(const QString& str) const

@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE void openURL(const QString& strUrl);
 
     Q_INVOKABLE QString format_str(const QString& str) const;
+    // Someone else's rich text as it may be shown: text, formatting and links, and no picture,
+    // background or style sheet that would be fetched (see RichTextFilter).
+    Q_INVOKABLE QString safeRichText(const QString& html) const;
     Q_INVOKABLE QString appName() const;
     // Host name of the web application, which notices name as the place to work on.
     Q_INVOKABLE QString webAppHost() const;

@@ -2,8 +2,10 @@
 #include "core/base.h"
 #include "core/logger.h"
 #include "core/resourceonlynetwork.h"
+#include "core/singleinstance.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QUrl>
@@ -20,6 +22,17 @@ int main(int argc, char* argv[])
 
     // QApplication rather than QGuiApplication: the system-tray types fall back to Qt Widgets.
     QApplication app(argc, argv);
+
+    // A second tracker on the same account would track the same task twice: it shows the
+    // running one instead, before any thread, tracking or network exists.
+    SingleInstance instance;
+    if (!instance.claim()) {
+        const bool asked = instance.askToShow();
+        qDebug() << "Another tracker is running; it was" << (asked ? "asked" : "not reached")
+                 << "to show its window";
+        return 0;
+    }
+
     AppStart::prepareApplication();
 
     Base base;
@@ -43,6 +56,10 @@ int main(int argc, char* argv[])
                      });
 
     engine.load(QUrl(QStringLiteral(CORVANE_MAIN_DOCUMENT)));
+    QObject::connect(&instance, &SingleInstance::showRequested, &base, [&base]() {
+        qDebug() << "Another start asked for the window";
+        base.showMainWindow();
+    });
 
     return app.exec();
 }

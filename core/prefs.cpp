@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -39,6 +40,23 @@ const QString cLastWorkDate = QStringLiteral("LastWorkDate");
 const QString cWorkTimeData = QStringLiteral("WorkTimeData");
 const QString cTasksEstimatedTime = QStringLiteral("estimatedTime");
 const QString cTasksTrackedTime = QStringLiteral("trackedTime");
+
+// Clearing empties the folder it finds: a data folder that is a link (moved to another disk,
+// say) or that resolves outside the user's data folder would have another folder emptied.
+bool isOwnDataFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink())
+        return false;
+    if (!info.exists())
+        return true;
+    const QString userData =
+        QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .canonicalFilePath();
+    return !userData.isEmpty() && info.isDir() &&
+           info.canonicalFilePath() ==
+               userData + QLatin1Char('/') + QLatin1String(AppData::cFolderName);
+}
 
 // Folders of the data folder that clearing the cache keeps: the offline upload queues.
 const QStringList cKeptFolders = {QStringLiteral("OfflineStorage"),
@@ -274,7 +292,8 @@ void Prefs::save(int showIconMode, bool showNotificationTimer, bool showNotifica
 bool Prefs::clearCache()
 {
     const QString folder = AppData::folder();
-    if (!folder.endsWith(QLatin1String(AppData::cFolderName), Qt::CaseSensitive)) {
+    if (!isOwnDataFolder(folder)) {
+        qDebug() << "Prefs: the data folder is a link or lies elsewhere; nothing was cleared";
         emit cacheClearFailed();
         return false;
     }

@@ -242,6 +242,9 @@ void Updater::onWriteToFile()
     if (refuseIfTooLarge(m_written + m_reply->bytesAvailable(), m_installerLimit))
         return;
     m_written += m_file->write(m_reply->readAll());
+    // The reply reports its progress at most every 150 ms: a transfer that stalls soon after
+    // its start would show 0 % all along. What has been written counts as well.
+    onProgress(m_written, m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
 }
 
 void Updater::onProgress(qint64 received, qint64 total)
@@ -250,7 +253,7 @@ void Updater::onProgress(qint64 received, qint64 total)
     // server announced.
     if (total <= 0 || !m_reply || !m_reply->header(QNetworkRequest::ContentLengthHeader).isValid())
         return;
-    const int percent = static_cast<int>(received * 100 / total);
+    const int percent = static_cast<int>(qMin(received, total) * 100 / total);
     if (percent == m_lastProgress)
         return;
     m_lastProgress = percent;

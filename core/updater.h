@@ -54,6 +54,8 @@ signals:
     // The offer was refused, or the download or its verification failed; the update window
     // leaves its waiting or progress state.
     void signalDownloadFailed();
+    // The update check itself failed; a member waiting on it must not wait for ever.
+    void signalCheckFailed();
 
 private slots:
     void onWriteToFile();

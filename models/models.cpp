@@ -33,10 +33,15 @@ const QLocale& cLocale()
 
 int statusId(const QString& status)
 {
+    // The service has spelt status 1 both ways.
     static const QHash<QString, int> ids = {
-        {QStringLiteral("Requester Review"), 1}, {QStringLiteral("QA Review"), 2},
-        {QStringLiteral("On Hold"), 3},          {QStringLiteral("Requestor Feedback"), 4},
-        {QStringLiteral("Rejected"), 7},         {QStringLiteral("Todo"), 21},
+        {QStringLiteral("Requester Review"), 1},
+        {QStringLiteral("Requestor Review"), 1},
+        {QStringLiteral("QA Review"), 2},
+        {QStringLiteral("On Hold"), 3},
+        {QStringLiteral("Requestor Feedback"), 4},
+        {QStringLiteral("Rejected"), 7},
+        {QStringLiteral("Todo"), 21},
         {QStringLiteral("In Progress"), 22},
     };
     return ids.value(status, 0);

@@ -217,8 +217,12 @@ void ScreenMonitor::haltTracking()
 
 void ScreenMonitor::finishIdle(bool userIsBack)
 {
-    if (m_idleSeen)
-        qDebug() << "Idle: ended," << (userIsBack ? "input again" : "tracking stopped");
+    // The end of idle that stops the task is that stop's one line, with its cause.
+    if (m_idleSeen && userIsBack)
+        qDebug() << "Idle: ended, input again";
+    else if (m_idleSeen)
+        qDebug().nospace() << "Tracking of task " << m_runningTaskId
+                           << " stopped: idle for more than two hours";
     m_trackingActivity->setIdle(false);
     emit isIdleChanged(false);
     m_idleSeen = false;
@@ -466,6 +470,38 @@ void ScreenMonitor::restoreState(const QMap<int, int>& estimated, const QMap<int
     }
 }
 
+void ScreenMonitor::stopUnrequested(const char* cause)
+{
+    qDebug().nospace() << "Tracking of task " << m_runningTaskId << " stopped: " << cause;
+    toggleTaskTimer(false, false, false);
+}
+
+void ScreenMonitor::resume_task(int taskId)
+{
+    if (taskId == 0 || m_runningTaskId != 0)
+        return;
+    if (taskId != m_selectedTaskId) {
+        m_selectedTaskId = taskId;
+        announceSelection();
+    }
+    toggleTaskTimer(false, false, false);
+}
+
+void ScreenMonitor::stop_for_organization()
+{
+    // A task of one organization must not count time once another is current.
+    if (m_runningTaskId == 0)
+        return;
+    stopUnrequested("the organization changed");
+    emit signalInvalidTask(true);
+}
+
+void ScreenMonitor::stop_for_budget()
+{
+    if (m_runningTaskId != 0)
+        stopUnrequested("the project's budget is spent");
+}
+
 void ScreenMonitor::re_init_camera(bool use, const QString& cameraName)
 {
     if (!m_trackingActivity)
@@ -496,7 +532,7 @@ void ScreenMonitor::onUpdateTaskList(const QList<QJsonObject>& listTasks)
     emit signalSaveTasksTime(m_estimated, m_tracked);
 
     if (m_runningTaskId != 0 && !runningPresent) {
-        toggleTaskTimer(false, false, false);
+        stopUnrequested("the task is no longer in the task list");
         emit signalInvalidTask(false);
     }
     if (!selectedPresent)
@@ -521,7 +557,7 @@ void ScreenMonitor::onTrackingDisabled(bool disabled)
         return;
     }
     if (m_runningTaskId != 0)
-        toggleTaskTimer(false, false, false);
+        stopUnrequested("the service does not allow tracking");
     m_disabled = true;
 }
 

@@ -55,6 +55,12 @@ public slots:
                          int s_task_id, bool camera_use, const QString& camera_name);
     void deselectTask();
     void re_init_camera(bool use, const QString& cameraName);
+    // Starts the task recorded to resume, once its member has signed in.
+    void resume_task(int taskId);
+    // The organization changed under a running task: it stops, then the user is told.
+    void stop_for_organization();
+    // The service found the project's budget spent while the task ran.
+    void stop_for_budget();
     // Whether anyone sees the clock: while nobody does, the tick keeps counting but announces
     // none of its per-second texts; showing it again announces the current ones at once.
     void setClockShown(bool shown);
@@ -120,6 +126,9 @@ signals:
     void sendTotalCurrentTaskTime(const QString& time);
 
 private:
+    // A stop the member did not ask for: its cause goes to the log, then the task stops as a
+    // stop from the timer would.
+    void stopUnrequested(const char* cause);
     void finishIdle(bool userIsBack);
     // Ends an idle period because tracking stopped, not because the user came back.
     void dropIdle();
@@ -158,4 +167,5 @@ private:
     bool m_clockShown = true;
 
     friend class TestEndToEnd;
+    friend class TestServiceRoads;
 };

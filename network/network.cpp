@@ -431,6 +431,9 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         qDebug() << "Failed network request" << kind
                  << ". Error code:" << static_cast<int>(pnetReply->error())
                  << pnetReply->errorString();
+        // The member may be waiting on this check in the update window.
+        if (kind == kUpdate)
+            emit signalUpdateCheckFailed();
         if (kind == kLogin) {
             setLoginError(pnetReply->error() == QNetworkReply::UnknownNetworkError
                               ? tr("Unknown error")
@@ -646,6 +649,11 @@ void Network::clearAuthorization()
 
 bool Network::userLogin(const QString& email, const QString& password, bool repeat)
 {
+    // A second Return or click while the first sign-in waits sends nothing.
+    if (m_loginReply && !m_loginReply->isFinished()) {
+        emit sig_res_login(false);
+        return false;
+    }
     // The e-mail is checked first, so both fields empty report only the e-mail.
     if (email.isEmpty()) {
         setLoginError(tr("Email is empty"));
@@ -684,6 +692,7 @@ bool Network::userLogin(const QString& email, const QString& password, bool repe
     reply->setProperty("api", kLogin);
     reply->setProperty("repeat", repeat);
     guardReply(reply);
+    m_loginReply = reply;
     emit sig_res_login(true);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSslConfiguration>
 #include <QString>
@@ -148,6 +149,8 @@ signals:
     void saveLatestUpdateCheckDate(const QString& date);
     void getLatestUpdateCheckDate();
     void signalNewUpdate(const QString& downloadUrl);
+    // The update check got no answer (a network failure or an error status).
+    void signalUpdateCheckFailed();
 
     // Monitor.
     void todayWorkedTime(int seconds);
@@ -257,6 +260,8 @@ private:
     QTimer* m_pendingUploadTimer = nullptr;
     QTimer* m_refreshThrottleTimer = nullptr;
     QString m_loginErrorString;
+    // The sign-in waiting for its answer: one at a time, or its answer is handled twice.
+    QPointer<QNetworkReply> m_loginReply;
     QString m_userName;
     QString m_userRole;
     int m_userId = 0;

@@ -522,10 +522,13 @@ Window {
                 }
 
                 ToolTip {
+                    id: prefToolTip
+                    objectName: "prefToolTip"
                     visible: maPreferences.containsMouse && !popupAppMenu.visible && !popupAppMenuLogin.visible
                     delay: 0
                     x: (prefIcon.width - width) / 2
-                    y: prefIcon.height - global.getSize(6)
+                    // Measured from the icon's top, which sits below the title row's top.
+                    y: prefIcon.y + prefIcon.height - global.getSize(6)
                     contentItem: Label {
                         text: qsTr("Preferences")
                         font.pixelSize: Math.max(1, Math.round(global.getSize(12)))
@@ -1010,6 +1013,12 @@ Window {
 
         function onSignalDownloadFailed() {
             if (wndUpdate.visible)
+                wndUpdate.toStateError()
+        }
+
+        // Only a window still waiting on a check: an offer or a download on screen stays.
+        function onSignalCheckFailed() {
+            if (wndUpdate.visible && wndUpdate.currentState === "CHECKING")
                 wndUpdate.toStateError()
         }
     }

@@ -69,7 +69,10 @@ private slots:
     void startUpAnswersStoreWithoutAnnouncing();
     void runningTaskCarriesItsTeam();
     void resumedTaskGetsItsTeamFromTheTaskList();
-    void organizationChangeInvalidatesOnlyARunningTask();
+    void organizationChangeStopsThroughTheMonitor_data();
+    void organizationChangeStopsThroughTheMonitor();
+    void taskWaitsForItsMember_data();
+    void taskWaitsForItsMember();
 
     void signInWaitRefusesLocally_data();
     void signInWaitRefusesLocally();
@@ -373,20 +376,93 @@ void TestBase::resumedTaskGetsItsTeamFromTheTaskList()
     QCOMPARE(teams(), (QList<int>{0, 4, 6, 0}));
 }
 
-void TestBase::organizationChangeInvalidatesOnlyARunningTask()
+void TestBase::organizationChangeStopsThroughTheMonitor_data()
 {
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<bool>("stops");
+
+    QTest::newRow("first answer after a start without one") << 0 << 1 << false;
+    QTest::newRow("the same organization") << 1 << 1 << false;
+    QTest::newRow("another organization") << 1 << 2 << true;
+}
+
+void TestBase::organizationChangeStopsThroughTheMonitor()
+{
+    QFETCH(int, saved);
+    QFETCH(int, reported);
+    QFETCH(bool, stops);
+
+    QVERIFY(QDir().mkpath(AppData::folder()));
+    QFile orgId(AppData::folder() + QStringLiteral("/orgId"));
+    QVERIFY(orgId.open(QIODevice::WriteOnly));
+    orgId.write(QByteArray::number(saved));
+    orgId.close();
+
     Base base;
-    QSignalSpy spy(&base, &Base::signalInvalidTask);
-
-    emit models(base).currentOrganizationChanged();
-    QCOMPARE(spy.count(), 0);
-
+    QCOMPARE(models(base).currentOrganization(), saved);
+    QSignalSpy stopSpy(&base, &Base::sig_stop_for_organization);
+    QSignalSpy invalidSpy(&base, &Base::signalInvalidTask);
     ScreenMonitor* m = monitor(base);
     inThreadOf(m, [m]() { emit m->runningTaskIdChanged(9); });
     QTRY_COMPARE(base.runningTaskId(), 9);
-    emit models(base).currentOrganizationChanged();
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toBool(), true);
+
+    models(base).onUpdateOrganization(reported, QStringLiteral("Org"));
+    QCOMPARE(stopSpy.count(), stops ? 1 : 0);
+    // Only the monitor tells the user, once it has stopped the task.
+    QCOMPARE(invalidSpy.count(), 0);
+    inThreadOf(m, [m]() { emit m->signalInvalidTask(true); });
+    QTRY_COMPARE(invalidSpy.count(), 1);
+}
+
+void TestBase::taskWaitsForItsMember_data()
+{
+    QTest::addColumn<int>("signedIn");
+    QTest::addColumn<bool>("resumes");
+
+    QTest::newRow("the member who was tracking") << 42 << true;
+    QTest::newRow("another member") << 43 << false;
+}
+
+void TestBase::taskWaitsForItsMember()
+{
+    QFETCH(int, signedIn);
+    QFETCH(bool, resumes);
+
+    // No token: the secret store was not reachable, or the member signed out elsewhere.
+    writePreferences({{QStringLiteral("UserId"), 42},
+                      {QStringLiteral("Launched"), 1},
+                      {QStringLiteral("LastRunningTask"), 14},
+                      {QStringLiteral("LastRunningTaskName"), QStringLiteral("A task")}});
+    Base base;
+    QSignalSpy startSpy(&base, &Base::sig_after_start_thr);
+    QSignalSpy resumeSpy(&base, &Base::sig_resume_task);
+    base.run();
+    QCOMPARE(startSpy.at(0).at(4).toInt(), 0);
+    QCOMPARE(prefs(base).getRunningTaskId(), 14);
+
+    // Each sign-in ends with its notification.
+    QSignalSpy windowSpy(&gui(base), &Gui::signalShowWindow);
+    const auto signIns = [&windowSpy] {
+        return std::count_if(windowSpy.cbegin(), windowSpy.cend(), [](const QList<QVariant>& w) {
+            return w.at(0).value<Defines::Window>() == Defines::Window::WindowNotificationLogin;
+        });
+    };
+    Network* n = network(base);
+    inThreadOf(n, [n, signedIn]() { emit n->updateCredentials(signedIn, QStringLiteral("t")); });
+    QTRY_COMPARE(signIns(), 1);
+    QCOMPARE(resumeSpy.count(), resumes ? 1 : 0);
+    if (resumes) {
+        QCOMPARE(resumeSpy.at(0).at(0).toInt(), 14);
+        QCOMPARE(prefs(base).getRunningTaskId(), 14);
+    } else {
+        QCOMPARE(prefs(base).getRunningTaskId(), 0);
+        QCOMPARE(prefs(base).getRunningTaskName(), QString());
+    }
+    // A later sign-in finds nothing held.
+    inThreadOf(n, [n]() { emit n->updateCredentials(42, QStringLiteral("t")); });
+    QTRY_COMPARE(signIns(), 2);
+    QCOMPARE(resumeSpy.count(), resumes ? 1 : 0);
 }
 
 void TestBase::signInWaitRefusesLocally_data()
@@ -491,7 +567,7 @@ void TestBase::budgetLimitStopsARunningTask()
 {
     Base base;
     SignalLog recorder;
-    recorder.watch(&base, &Base::sig_toggleTaskTimer, QStringLiteral("toggle"));
+    recorder.watch(&base, &Base::sig_stop_for_budget, QStringLiteral("stop"));
     recorder.watch(&base, &Base::signalWindowBudgetLimit, QStringLiteral("limit"));
     Network* n = network(base);
     ScreenMonitor* m = monitor(base);
@@ -502,9 +578,9 @@ void TestBase::budgetLimitStopsARunningTask()
     inThreadOf(m, [m]() { emit m->runningTaskIdChanged(9); });
     QTRY_COMPARE(base.runningTaskId(), 9);
     inThreadOf(n, [n]() { emit n->signalWindowBudgetLimit(QStringLiteral("spent")); });
-    QTRY_COMPARE(recorder.events(), QStringList({QStringLiteral("limit(spent)"),
-                                                 QStringLiteral("toggle(false,false,false)"),
-                                                 QStringLiteral("limit(spent)")}));
+    QTRY_COMPARE(recorder.events(),
+                 QStringList({QStringLiteral("limit(spent)"), QStringLiteral("stop"),
+                              QStringLiteral("limit(spent)")}));
 }
 
 void TestBase::savedListsFollowTheirMember_data()
@@ -626,7 +702,8 @@ void TestBase::runSendsStoredCredentials()
 
 void TestBase::runDoesNotResumeOutsideX11()
 {
-    writePreferences({{QStringLiteral("LastRunningTask"), 14}});
+    writePreferences({{QStringLiteral("UserId"), 42}, {QStringLiteral("LastRunningTask"), 14}});
+    QVERIFY(SecretStore::writeToken(QStringLiteral("t-42")));
 
     for (const bool x11 : {true, false}) {
         qputenv("XDG_SESSION_TYPE", x11 ? "x11" : "wayland");

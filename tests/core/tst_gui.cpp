@@ -1,12 +1,17 @@
 #include "core/buildconfig.h"
 #include "core/gui.h"
+#include "support/fifowatch.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
 #include <QtTest>
 
 // Catches what would be handed to the desktop.
@@ -41,6 +46,9 @@ private slots:
     void taskDetailsAddress();
     void houseFontsResolve();
     void trayMessagesStayText();
+    void safeRichTextKeepsTextFormattingAndLinks();
+    void safeRichTextFetchesNothing_data();
+    void safeRichTextFetchesNothing();
 
 private:
     UrlCatcher m_catcher;
@@ -278,6 +286,82 @@ void TestGui::trayMessagesStayText()
              QStringLiteral(
                  "New task &quot;&lt;b&gt;Fix&lt;/b&gt; &amp; &lt;img src=x&gt;&quot; added"));
     QVERIFY(bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+}
+
+void TestGui::safeRichTextKeepsTextFormattingAndLinks()
+{
+    Gui gui;
+    const QString safe =
+        gui.safeRichText(QStringLiteral("<h2>Steps</h2><p>Open <b>the form</b>, <i>fill</i> it, "
+                                        "<span style=\"color:#ff0000\">check</span> "
+                                        "<a href=\"https://example.org/guide\">the guide</a>.</p>"
+                                        "<ul><li>one</li><li>two</li></ul>"
+                                        "<p><img src=\"qrc:/icons/other/logo.svg\"></p>"));
+    QTextDocument shown;
+    shown.setHtml(safe);
+    QCOMPARE(shown.toPlainText(),
+             QStringLiteral("Steps\nOpen the form, fill it, check the guide.\none\ntwo\n") +
+                 QChar(QChar::ObjectReplacementCharacter));
+    QVERIFY(safe.contains(QLatin1String("href=\"https://example.org/guide\"")));
+    QVERIFY(safe.contains(QLatin1String("font-weight:700")));
+    QVERIFY(safe.contains(QLatin1String("font-style:italic")));
+    QVERIFY(safe.contains(QLatin1String("color:#ff0000")));
+    // Our own pictures stay.
+    QVERIFY(safe.contains(QLatin1String("src=\"qrc:/icons/other/logo.svg\"")));
+    // No font of its own: the item that shows the text sets it.
+    QVERIFY(!safe.contains(QLatin1String("<body style")));
+    QCOMPARE(gui.safeRichText(QString()), QString());
+}
+
+void TestGui::safeRichTextFetchesNothing_data()
+{
+    QTest::addColumn<QString>("html");
+
+    // %1 is a pipe that holds whoever opens it to read.
+    QTest::newRow("picture") << QStringLiteral("<p>before<img src=\"%1\">after</p>");
+    QTest::newRow("picture with a size")
+        << QStringLiteral("<p>before<img src=\"%1\" width=\"20\" height=\"20\">after</p>");
+    QTest::newRow("remote picture")
+        << QStringLiteral("<p>before<img src=\"https://example.org/p.png\">after</p>");
+    QTest::newRow("relative picture") << QStringLiteral("<p>before<img src=\"p.png\">after</p>");
+    QTest::newRow("body background")
+        << QStringLiteral("<body background=\"%1\"><p>beforeafter</p></body>");
+    QTest::newRow("table background")
+        << QStringLiteral("<table background=\"%1\"><tr><td background=\"%1\">before"
+                          "</td><td>after</td></tr></table>");
+    QTest::newRow("paragraph background")
+        << QStringLiteral("<p style=\"background-image:url(%1)\">beforeafter</p>");
+    QTest::newRow("span background")
+        << QStringLiteral("<p><span style=\"background-image:url('%1')\">before</span>after</p>");
+    QTest::newRow("style sheet") << QStringLiteral(
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">"
+        "</head><body><p>beforeafter</p></body></html>");
+    QTest::newRow("style element")
+        << QStringLiteral("<html><head><style>p { background-image: url(%1); }</style></head>"
+                          "<body><p>beforeafter</p></body></html>");
+}
+
+void TestGui::safeRichTextFetchesNothing()
+{
+    QFETCH(QString, html);
+    const FifoWatch pipe(QDir::homePath() + QStringLiteral("/picture.png"));
+    QVERIFY(pipe.created());
+    html.replace(QLatin1String("%1"), pipe.url());
+
+    Gui gui;
+    const QString safe = gui.safeRichText(html);
+    // Showing the result, laid out and drawn, reads nothing either.
+    QTextDocument shown;
+    shown.setHtml(safe);
+    shown.setTextWidth(300);
+    QImage canvas(300, 100, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    shown.drawContents(&painter);
+    QVERIFY(!pipe.wasOpened());
+    QVERIFY(shown.toPlainText().remove(QLatin1Char('\n')).contains(QLatin1String("beforeafter")));
+    QVERIFY2(!safe.contains(QLatin1String("picture.png")), qPrintable(safe));
+    QVERIFY2(!safe.contains(QLatin1String("example.org")), qPrintable(safe));
+    QVERIFY2(!safe.contains(QLatin1String("<img")), qPrintable(safe));
 }
 
 QTEST_MAIN(TestGui)

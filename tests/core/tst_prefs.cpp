@@ -160,6 +160,8 @@ private slots:
     void clearCacheRemovesFolderAndToken();
     void clearCacheKeepsUploadQueues();
     void clearCacheReportsWhatResisted();
+    void clearCacheRefusesALinkedDataFolder_data();
+    void clearCacheRefusesALinkedDataFolder();
 
     void privateFolderAndFile_data();
     void privateFolderAndFile();
@@ -579,6 +581,42 @@ void TestPrefs::clearCacheReportsWhatResisted()
     QCOMPARE(readBytes(folder + QStringLiteral("/OfflineStorage/data/1700000000001")),
              QByteArray("queued"));
     QCOMPARE(SecretStore::readToken().token, QString());
+}
+
+void TestPrefs::clearCacheRefusesALinkedDataFolder_data()
+{
+    QTest::addColumn<QString>("target");
+    // Moved to another disk and linked back.
+    QTest::newRow("another disk") << QStringLiteral("/disk2/CorvaneTimeTracker");
+    // Even a target of the same name is another folder.
+    QTest::newRow("another folder") << QStringLiteral("/somewhere/else");
+}
+
+void TestPrefs::clearCacheRefusesALinkedDataFolder()
+{
+    QFETCH(QString, target);
+    const QString folder = AppData::folder();
+    const QString moved = QDir::homePath() + target;
+    // The link goes as a link, before the next test clears the data folder.
+    const auto removeLink = qScopeGuard([&] {
+        QFile::remove(folder);
+        QDir(moved).removeRecursively();
+    });
+    writeFile(moved + QStringLiteral("/lists/tasks.json"), "[]");
+    writeFile(moved + QStringLiteral("/idle.txt"), "300");
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QVERIFY(QFile::link(moved, folder));
+
+    Prefs prefs;
+    prefs.updateCredentials(9, QStringLiteral("cache-token"));
+    QSignalSpy failed(&prefs, &Prefs::cacheClearFailed);
+    QVERIFY(!prefs.clearCache());
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(QFileInfo(folder).isSymLink());
+    QCOMPARE(readBytes(moved + QStringLiteral("/lists/tasks.json")), QByteArray("[]"));
+    QCOMPARE(readBytes(moved + QStringLiteral("/idle.txt")), QByteArray("300"));
+    // Nothing was cleared, the sign-in included.
+    QCOMPARE(SecretStore::readToken().token, QStringLiteral("cache-token"));
 }
 
 void TestPrefs::privateFolderAndFile_data()

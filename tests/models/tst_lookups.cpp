@@ -177,6 +177,7 @@ void TestLookups::statusTable_data()
     QTest::addColumn<bool>("completed");
 
     QTest::newRow("Requester Review") << "Requester Review" << 1 << 0 << false;
+    QTest::newRow("Requestor Review") << "Requestor Review" << 1 << 0 << false;
     QTest::newRow("QA Review") << "QA Review" << 2 << 0 << false;
     QTest::newRow("On Hold") << "On Hold" << 3 << 1 << false;
     QTest::newRow("Requestor Feedback") << "Requestor Feedback" << 4 << 0 << false;

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -66,12 +67,16 @@ QString lastString(const QSignalSpy& spy)
 
 using TaskTimes = QMap<int, int>;
 
+using LoopAction = std::function<void(Loop&)>;
+
 TaskTimes lastMap(const QSignalSpy& spy, int argument = 0)
 {
     return spy.isEmpty() ? TaskTimes() : spy.constLast().at(argument).value<TaskTimes>();
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(LoopAction)
 
 class TestScreenMonitor : public QObject
 {
@@ -109,6 +114,10 @@ private slots:
     void estimateRatio_data();
     void estimateRatio();
     void taskListWithoutRunningTask();
+    void organizationChangeStopsLikeTheTimer();
+    void unrequestedStopIsLoggedWithItsCause_data();
+    void unrequestedStopIsLoggedWithItsCause();
+    void resumeForTheSignedInMember();
     void offlineRecordAddsTrackedTime();
     void idleOverrideFile_data();
     void idleOverrideFile();
@@ -629,6 +638,95 @@ void TestScreenMonitor::taskListWithoutRunningTask()
     QCOMPARE(invalid.count(), 1);
     QCOMPARE(loop.records.count(), 1);
     QCOMPARE(selected.constLast().at(0).toInt(), 0);
+}
+
+void TestScreenMonitor::organizationChangeStopsLikeTheTimer()
+{
+    Loop loop(at(10, 0, 30));
+    QStringList events;
+    connect(&loop.monitor, &ScreenMonitor::runningTaskIdChanged, this,
+            [&events](int id) { events.append(QStringLiteral("running(%1)").arg(id)); });
+    connect(&loop.monitor, &ScreenMonitor::runningTaskIdChangedEx, this,
+            [&events](int id) { events.append(QStringLiteral("toResume(%1)").arg(id)); });
+    connect(&loop.monitor, &ScreenMonitor::signalInvalidTask, this, [&events](bool organization) {
+        events.append(QStringLiteral("invalid(%1)").arg(organization));
+    });
+
+    // Nothing runs: nothing to stop, nothing to tell.
+    loop.monitor.stop_for_organization();
+    QVERIFY(events.isEmpty());
+
+    loop.monitor.set_runningTaskTeamId(4);
+    loop.start(5);
+    for (int i = 0; i < 30; ++i)
+        loop.tick();
+    events.clear();
+    loop.monitor.stop_for_organization();
+    QCOMPARE(loop.monitor.runningTaskId(), 0);
+    // The interval so far is reported as stopped, for the team it was worked in.
+    QCOMPARE(loop.records.count(), 1);
+    QCOMPARE(loop.records.constFirst().value("isTrackerRunning").toInt(), 0);
+    QCOMPARE(loop.records.constFirst().value("team_id").toInt(), 4);
+    // The user is told only once the task has stopped and is no longer the one to resume.
+    QCOMPARE(events, QStringList({"running(0)", "toResume(0)", "invalid(1)"}));
+}
+
+void TestScreenMonitor::unrequestedStopIsLoggedWithItsCause_data()
+{
+    QTest::addColumn<LoopAction>("action");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("organization changed")
+        << LoopAction([](Loop& loop) { loop.monitor.stop_for_organization(); })
+        << "the organization changed";
+    QTest::newRow("task missing from a new list") << LoopAction([](Loop& loop) {
+        loop.monitor.onUpdateTaskList({QJsonObject{{"id", 8}, {"task_name", "Other"}}});
+    }) << "the task is no longer in the task list";
+    QTest::newRow("service verdict")
+        << LoopAction([](Loop& loop) { loop.monitor.onTrackingDisabled(true); })
+        << "the service does not allow tracking";
+    QTest::newRow("budget spent") << LoopAction([](Loop& loop) { loop.monitor.stop_for_budget(); })
+                                  << "the project's budget is spent";
+    QTest::newRow("idle") << LoopAction([](Loop& loop) {
+        while (loop.monitor.runningTaskId() != 0)
+            loop.tick(30);
+    }) << "idle for more than two hours";
+}
+
+void TestScreenMonitor::unrequestedStopIsLoggedWithItsCause()
+{
+    QFETCH(LoopAction, action);
+    QFETCH(QString, cause);
+
+    Loop loop(at(10, 0, 30));
+    loop.start(5);
+    loop.tick(20);
+    DebugLines log;
+    action(loop);
+    QCOMPARE(loop.monitor.runningTaskId(), 0);
+    QCOMPARE(log.containing(QStringLiteral("stopped")),
+             QStringList{QStringLiteral("Tracking of task 5 stopped: ") + cause});
+
+    // A stop the member asks for is theirs to know about: no line.
+    loop.monitor.onTrackingDisabled(false);
+    loop.start(5);
+    loop.tick(20);
+    loop.monitor.toggleTaskTimer(false, false, false);
+    QCOMPARE(loop.monitor.runningTaskId(), 0);
+    QCOMPARE(log.containing(QStringLiteral("stopped")).size(), 1);
+}
+
+void TestScreenMonitor::resumeForTheSignedInMember()
+{
+    Loop loop(at(10, 0, 30));
+    QSignalSpy selected(&loop.monitor, &ScreenMonitor::selectedTaskIdChanged);
+    loop.monitor.selectTask(6);
+    loop.monitor.resume_task(5);
+    QCOMPARE(loop.monitor.runningTaskId(), 5);
+    QCOMPARE(selected.constLast().at(0).toInt(), 5);
+    // A task already running is not replaced.
+    loop.monitor.resume_task(7);
+    QCOMPARE(loop.monitor.runningTaskId(), 5);
 }
 
 void TestScreenMonitor::offlineRecordAddsTrackedTime()

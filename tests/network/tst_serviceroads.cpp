@@ -3,11 +3,13 @@
 #include "core/logger.h"
 #include "core/secretstore.h"
 #include "models/basemodel.h"
+#include "monitoring/screenmonitor.h"
 #include "network/network.h"
 
 #include "support/servicestandin.h"
 #include "support/testenv.h"
 #include "support/testpki.h"
+#include "support/uploadchecks.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -17,6 +19,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +34,49 @@ const QStringList cQueueFolders = {QStringLiteral("data"), QStringLiteral("image
 QString queueFolder(const QString& sub)
 {
     return AppData::folder() + QStringLiteral("/OfflineStorage/") + sub;
+}
+
+// A home that a signed-in tracker left with task 101 running, written by an older build: no
+// saved organization.
+constexpr int cResumedTask = 101;
+const QString cResumedTaskName = QStringLiteral("Design the landing page");
+
+void writeTrackingHome(int userId, const QByteArray& publicKey)
+{
+    // A task is resumed only on an X11 desktop.
+    qputenv("XDG_SESSION_TYPE", "x11");
+    qunsetenv("WAYLAND_DISPLAY");
+    QDir(AppData::folder()).removeRecursively();
+    QSettings settings(AppData::folder() + QStringLiteral("/preferences.ini"),
+                       QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Preferences"));
+    settings.setValue(QStringLiteral("UserId"), userId);
+    settings.setValue(QStringLiteral("Launched"), 1);
+    settings.setValue(QStringLiteral("PublicKey"), publicKey);
+    settings.setValue(QStringLiteral("LastRunningTask"), cResumedTask);
+    settings.setValue(QStringLiteral("LastRunningTaskName"), cResumedTaskName);
+    settings.endGroup();
+}
+
+int uploadsTo(const ServiceStandIn& standIn, const QString& path)
+{
+    return int(
+        std::count_if(standIn.uploads().cbegin(), standIn.uploads().cend(),
+                      [&path](const ReceivedUpload& upload) { return upload.path == path; }));
+}
+
+// Activity records of intervals that ended with a stop; a ten-minute mark of the clock may add
+// records of running intervals at any time.
+QList<QJsonObject> stopRecords(const ServiceStandIn& standIn)
+{
+    QList<QJsonObject> records;
+    for (const ReceivedUpload& upload : standIn.uploads()) {
+        const QJsonObject body = UploadChecks::bodyOf(upload);
+        if (upload.path == UploadChecks::cRecordPath &&
+            body.value(QStringLiteral("isTrackerRunning")).toInt() == 0)
+            records.append(body);
+    }
+    return records;
 }
 
 int queuedFiles()
@@ -51,6 +98,9 @@ private slots:
     void secretsStayOutOfLogAndPreferences();
     void standInListsFillEveryModel();
     void killedWriterLosesNothing();
+    void resumeWaitsForItsMember_data();
+    void resumeWaitsForItsMember();
+    void firstOrganizationIsNoChange();
 
 private:
     static Network* network(Base& base) { return base.m_network.data(); }
@@ -74,6 +124,8 @@ private:
 
 void TestServiceRoads::initTestCase()
 {
+    // As the application does before it makes the controller.
+    registerCrossThreadMetaTypes();
     Logger::setup();
     Logger::install();
     TestPki::trustInThisProcess(TestPki::localServerIdentity().authority);
@@ -287,6 +339,128 @@ void TestServiceRoads::killedWriterLosesNothing()
             ++withAddresses;
     }
     QVERIFY(withAddresses > 0);
+}
+
+void TestServiceRoads::resumeWaitsForItsMember_data()
+{
+    QTest::addColumn<bool>("sameMember");
+    QTest::newRow("the member who was tracking") << true;
+    QTest::newRow("another member") << false;
+}
+
+// The token is gone (no secret store, a locked keyring at autostart): the sign-in screen shows,
+// and nothing may be tracked behind it.
+void TestServiceRoads::resumeWaitsForItsMember()
+{
+    QFETCH(bool, sameMember);
+
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    writeTrackingHome(sameMember ? standIn.userId() : standIn.userId() + 50,
+                      standIn.keys().publicPem);
+    QVERIFY(SecretStore::deleteToken());
+
+    Base base;
+    const QString api = standIn.apiBase();
+    inNetworkThread(base, [api](Network* n) { n->setApiBaseUrls(api, api); });
+    base.run();
+    ScreenMonitor* monitor = base.m_monitor;
+    const auto monitorState = [monitor] {
+        std::pair<int, bool> state;
+        // Twice: the monitor restores the stored state in a call of its own after the request.
+        for (int i = 0; i < 2; ++i)
+            QMetaObject::invokeMethod(
+                monitor,
+                [monitor, &state] {
+                    state = {monitor->runningTaskId(), monitor->m_taskTimer->isActive()};
+                },
+                Qt::BlockingQueuedConnection);
+        return state;
+    };
+    // The network is up: the status names, asked without a token, are in.
+    QTRY_VERIFY_WITH_TIMEOUT(standIn.server().requests().size() > 0, 30000);
+    QCOMPARE(monitorState(), std::make_pair(0, false));
+    QCOMPARE(base.runningTaskId(), 0);
+    QVERIFY(standIn.uploads().isEmpty());
+    QVERIFY(queuedFiles() == 0);
+    // Still recorded for its member.
+    QCOMPARE(base.m_prefs.getRunningTaskId(), cResumedTask);
+
+    QVERIFY(base.userLogin(standIn.email(), standIn.password()));
+    QTRY_COMPARE_WITH_TIMEOUT(base.userId(), standIn.userId(), 30000);
+    if (sameMember) {
+        QTRY_COMPARE_WITH_TIMEOUT(base.runningTaskId(), cResumedTask, 30000);
+        QCOMPARE(monitorState(), std::make_pair(cResumedTask, true));
+        // What is recorded now goes out with the member's token.
+        QTRY_VERIFY_WITH_TIMEOUT(uploadsTo(standIn, UploadChecks::cScreenshotPath) > 0, 60000);
+        QVERIFY(standIn.uploads().constFirst().envelope.ok);
+        QCOMPARE(base.m_prefs.getRunningTaskId(), cResumedTask);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(base.m_prefs.getRunningTaskId(), 0, 30000);
+        QCOMPARE(base.m_prefs.getRunningTaskName(), QString());
+        QCOMPARE(monitorState(), std::make_pair(0, false));
+        QCOMPARE(base.runningTaskId(), 0);
+        QVERIFY(standIn.uploads().isEmpty());
+    }
+    const QString log = TestEnv::logText();
+    QVERIFY(!log.contains(cResumedTaskName));
+    QVERIFY(!log.contains(standIn.token()));
+}
+
+// Tried as a member would: a home without a saved organization, the task resumed at start, the
+// service answering the same organization all along; then a real change of organization.
+void TestServiceRoads::firstOrganizationIsNoChange()
+{
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    writeTrackingHome(standIn.userId(), standIn.keys().publicPem);
+    QVERIFY(SecretStore::writeToken(standIn.token()));
+
+    Base base;
+    QList<int> runningAtNotice;
+    connect(&base, &Base::signalInvalidTask, this, [&](bool organizationChanged) {
+        QVERIFY(organizationChanged);
+        runningAtNotice.append(base.runningTaskId());
+    });
+    const QString api = standIn.apiBase();
+    inNetworkThread(base, [api](Network* n) { n->setApiBaseUrls(api, api); });
+    base.run();
+    Models& models = base.m_models;
+
+    QTRY_COMPARE_WITH_TIMEOUT(base.runningTaskId(), cResumedTask, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(models.currentOrganization(), 1, 30000);
+    // The screenshot ten seconds into the interval comes well after the first team answer.
+    QTRY_VERIFY_WITH_TIMEOUT(uploadsTo(standIn, UploadChecks::cScreenshotPath) > 0, 60000);
+    QVERIFY(runningAtNotice.isEmpty());
+    QCOMPARE(base.runningTaskId(), cResumedTask);
+    QVERIFY(stopRecords(standIn).isEmpty());
+
+    // A ten-minute mark just before the stop would leave the stopped interval too short for a
+    // record of its own: the change comes well between two marks.
+    const auto intoMark = [] {
+        return QDateTime::currentSecsSinceEpoch() % 600;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(intoMark() >= 15 && intoMark() < 540, 90000);
+
+    // Now the organization really changes at the service.
+    standIn.setOrganization(2, QStringLiteral("Second Organization"));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        base.apiUpdateAll();
+        if (QTest::qWaitFor([&models] { return models.currentOrganization() == 2; }, 5000))
+            break;
+    }
+    QCOMPARE(models.currentOrganization(), 2);
+    // The task stops as a stop from the timer: its interval goes out, marked stopped.
+    QTRY_COMPARE_WITH_TIMEOUT(stopRecords(standIn).size(), 1, 30000);
+    const QJsonObject body = stopRecords(standIn).constFirst();
+    QCOMPARE(body.value(QStringLiteral("task_id")).toInt(), cResumedTask);
+    QCOMPARE(body.value(QStringLiteral("team_id")).toInt(), 1);
+    // The notice follows the stop, once.
+    QTRY_COMPARE_WITH_TIMEOUT(runningAtNotice, QList<int>{0}, 30000);
+    QCOMPARE(base.m_prefs.getRunningTaskId(), 0);
+
+    const QString log = TestEnv::logText();
+    QCOMPARE(log.count(QStringLiteral("stopped: the organization changed")), 1);
+    QVERIFY(!log.contains(cResumedTaskName));
+    QVERIFY(!log.contains(standIn.token()));
 }
 
 QTEST_MAIN(TestServiceRoads)

@@ -155,7 +155,8 @@ private slots:
     void step6_lostConnection();
     void step7_dailyLimit();
     void step8_quitAndResume();
-    void step9_signOut();
+    void step9_organizationChanged();
+    void step10_signOut();
 
 private:
     // Tools run while the stand-in keeps answering.
@@ -1066,6 +1067,11 @@ void TestRoad::step8_quitAndResume()
     QVERIFY2(recordSince(recordsBefore) || queuedFiles() > 0,
              "the running interval was neither sent nor queued at the quit");
 
+    // A home as an older build leaves it, or one whose saved lists were lost: no saved
+    // organization.
+    for (const char* name : {"orgId", "orgName"})
+        QFile::remove(AppData::folder() + QLatin1Char('/') + QLatin1String(name));
+
     // Started again, the tracker resumes the task: it asks for the service's clock as every
     // start does, and the first screenshot of the run follows.
     const int clockChecks = requestCount(clock);
@@ -1086,7 +1092,68 @@ void TestRoad::step8_quitAndResume()
     screenshot(QStringLiteral("resumed"));
 }
 
-void TestRoad::step9_signOut()
+void TestRoad::step9_organizationChanged()
+{
+    Window main = mainWindow();
+    const QRect digits = QRect(290, 90, 220, 55).translated(main.rect.topLeft());
+    const QString team = QStringLiteral("screenmonitor/team/currentteam");
+
+    // The home had no saved organization: the service's first answer only set it. Once more,
+    // with the same organization, and the task runs on without a notice.
+    int answers = requestCount(team);
+    QVERIFY(refreshLists(main));
+    QVERIFY2(waitForRequest(team, answers), "the organization was not asked for");
+    // Five seconds of the shifted clock for the answer to be read.
+    QTest::qWait(5 * 1000 / cSpeed);
+    QVERIFY2(windowOfWidth(cRejectedWidth).id.isEmpty(),
+             "a notice shows though the organization did not change");
+    const QImage running = grab(digits);
+    QVERIFY2(waitFor([&] { return differs(grab(digits), running); }, 10000),
+             "the timer does not run after the resume");
+    screenshot(QStringLiteral("same-organization"));
+
+    // The organization changes at the service.
+    m_standIn->setOrganization(2, QStringLiteral("Second Organization"));
+    const int uploadsBefore = int(m_standIn->uploads().size());
+    answers = requestCount(team);
+    QVERIFY(refreshLists(main));
+    QVERIFY2(waitForRequest(team, answers), "the organization was not asked for");
+    Window notice;
+    QVERIFY2(waitFor([&] { return !(notice = windowOfWidth(cRejectedWidth)).id.isEmpty(); }, 10000),
+             "no notice after the organization changed");
+
+    // Under the notice the task has stopped: its interval went out as a stopped one, and the
+    // clock stands.
+    const auto stoppedRecord = [&] {
+        for (const ReceivedUpload& upload : uploadsSince(uploadsBefore))
+            if (upload.path == UploadChecks::cRecordPath &&
+                UploadChecks::bodyOf(upload).value(QStringLiteral("isTrackerRunning")).toInt() ==
+                    0 &&
+                UploadChecks::bodyOf(upload).value(QStringLiteral("task_id")).toInt() ==
+                    m_newTaskId)
+                return true;
+        return false;
+    };
+    QVERIFY2(waitFor(stoppedRecord, 10000), "no record of the stopped interval");
+    // The lists of the new organization and the day's times may still redraw the clock once;
+    // a running one never stands still for twenty seconds of the shifted clock.
+    const auto standsStill = [&] {
+        const QImage before = grab(digits);
+        QTest::qWait(20 * 1000 / cSpeed);
+        return !differs(grab(digits), before);
+    };
+    QVERIFY2(waitFor(standsStill, 15000), "the timer still runs under the notice");
+    screenshot(QStringLiteral("organization-changed"));
+    QVERIFY2(fileText(m_work + QStringLiteral("/tracker/logFile.txt"))
+                 .contains(QStringLiteral("stopped: the organization changed")),
+             "the log does not say why the task stopped");
+
+    click(notice, 20, 19);
+    QVERIFY2(waitFor([&] { return windowOfWidth(cRejectedWidth).id.isEmpty(); }, 10000),
+             "the notice did not close");
+}
+
+void TestRoad::step10_signOut()
 {
     const QString token = m_standIn->token();
     const QStringList lookup{QStringLiteral("lookup"), QStringLiteral("server"),

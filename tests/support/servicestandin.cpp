@@ -223,6 +223,11 @@ QString ServiceStandIn::apiBase() const
     return m_server.url(cApiPrefix).toString();
 }
 
+void ServiceStandIn::setOrganization(int id, const QString& name)
+{
+    m_organization = idName(id, name);
+}
+
 void ServiceStandIn::install(const QString& apiPath)
 {
     m_server.setHandler(cApiPrefix + apiPath,
@@ -245,6 +250,14 @@ QJsonObject ServiceStandIn::statusObject(int id) const
 }
 
 TestResponse ServiceStandIn::route(const TestRequest& request)
+{
+    TestResponse response = answer(request);
+    if (m_heldPaths.contains(request.path().mid(cApiPrefix.size())))
+        response.pauses = {1};
+    return response;
+}
+
+TestResponse ServiceStandIn::answer(const TestRequest& request)
 {
     const QString path = request.path();
     if (!path.startsWith(cApiPrefix))

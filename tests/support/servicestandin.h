@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // What an envelope held, or why it could not be opened.
 struct OpenedEnvelope
@@ -59,6 +60,9 @@ public:
     TestServer& server() { return m_server; }
     // Puts the stand-in's own answer back on a path a test had scripted.
     void restoreDefaultHandler(const QString& apiPath);
+    // Holds the stand-in's own answers on apiPath after their first byte until
+    // server().resume(): a request the tracker waits for.
+    void holdAnswers(const QString& apiPath) { m_heldPaths.append(apiPath); }
 
     QString email() const { return m_email; }
     QString password() const { return m_password; }
@@ -75,6 +79,8 @@ public:
 
     // The demo data set; tests may edit it.
     QJsonArray& tasks() { return m_tasks; }
+    // The organization the service reports as the member's current one.
+    void setOrganization(int id, const QString& name);
 
     const QList<ReceivedUpload>& uploads() const { return m_uploads; }
     void clearUploads() { m_uploads.clear(); }
@@ -89,6 +95,7 @@ signals:
 
 private:
     TestResponse route(const TestRequest& request);
+    TestResponse answer(const TestRequest& request);
     TestResponse login(const TestRequest& request);
     TestResponse upload(const TestRequest& request, const QString& apiPath, int memberId);
     int memberOf(const TestRequest& request) const;
@@ -116,4 +123,5 @@ private:
     QJsonObject m_organization;
     QList<ReceivedUpload> m_uploads;
     QList<StandInMember> m_members;
+    QStringList m_heldPaths;
 };

@@ -230,6 +230,7 @@ private slots:
     void windowsFollowTheZoom();
     void clearCacheKeepsTheQueueAndSignsOut();
     void clearCacheThatFailsSaysSo();
+    void clearCacheSaysWhatGoesAndWhatStays();
 };
 
 void TestAccountWindows::initTestCase()
@@ -760,6 +761,27 @@ void TestAccountWindows::clearCacheThatFailsSaysSo()
     clickItem(confirmation.get(), QStringLiteral("btnNo"));
     QMetaObject::invokeMethod(confirmation.get(), "showEx");
     QVERIFY(!findIn(confirmation.get(), QStringLiteral("lblFailed"))->isVisible());
+}
+
+// The upload queue survives a clearing: the confirmation no longer warns of lost work.
+void TestAccountWindows::clearCacheSaysWhatGoesAndWhatStays()
+{
+    UiHost host;
+    QVERIFY(host.load());
+    // As the preferences window's "Clear cache" opens it.
+    host.callOn(QStringLiteral("wndPreferences"), QStringLiteral("clearCache"));
+    QQuickWindow* confirmation = host.secondaryWindow(QStringLiteral("wndClearCache"));
+    QVERIFY(confirmation);
+    QTRY_VERIFY(confirmation->isVisible());
+    QCOMPARE(labelText(confirmation, QStringLiteral("lblMessage")),
+             QStringLiteral("Saved lists and your sign-in will be removed.\n"
+                            "Tracked time not yet uploaded is kept."));
+    QVERIFY(QTest::qWaitForWindowExposed(confirmation));
+    host.grab(confirmation, QStringLiteral("clear-cache-texts"));
+    // Both lines fit the window.
+    QQuickItem* message = findIn(confirmation, QStringLiteral("lblMessage"));
+    QVERIFY(message->mapToScene(QPointF()).x() >= 0);
+    QVERIFY(message->mapToScene(QPointF(message->width(), 0)).x() <= confirmation->width());
 }
 
 QTEST_MAIN(TestAccountWindows)

@@ -101,6 +101,10 @@ private slots:
     void startStopRowAsksForTheSelectedTask();
     void organizationRows_data();
     void organizationRows();
+    void preferencesTipBelowTheIcon_data();
+    void preferencesTipBelowTheIcon();
+    void menuRowsShowTheirWholeText_data();
+    void menuRowsShowTheirWholeText();
 
 private:
     std::unique_ptr<UiHost> splashHost();
@@ -437,14 +441,17 @@ void TestMenus::organizationRows()
         findIn(findIn(list, QStringLiteral("organizationRow0")), QStringLiteral("tick"));
     QTRY_COMPARE(tick->property("status").toInt(), 1); // Image.Ready
 
-    QSignalSpy stopSpy(&host->base(), &Base::sig_stop_monitoring);
+    QSignalSpy dropSpy(&host->base(), &Base::sig_stop_monitoring);
+    QSignalSpy stopSpy(&host->base(), &Base::sig_stop_for_organization);
     QSignalSpy deselectSpy(&host->base(), &Base::sig_deselect_task);
     QSignalSpy switchSpy(&host->base(), &Base::sig_setCurrentOrganization);
     const qsizetype requestsBefore = m_standIn->server().requests().size();
 
     click(window, findIn(list, QStringLiteral("organizationRow%1").arg(row)));
     QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+    // A task of the organization left stops with its interval counted, not dropped.
     QCOMPARE(stopSpy.count(), leavesTheCurrent ? 1 : 0);
+    QCOMPARE(dropSpy.count(), 0);
     QCOMPARE(deselectSpy.count(), leavesTheCurrent ? 1 : 0);
     QCOMPARE(host->models().currentOrganization(), organizationId);
     QCOMPARE(switchSpy.count(), 1);
@@ -454,6 +461,100 @@ void TestMenus::organizationRows()
     QTRY_VERIFY(std::any_of(m_standIn->server().requests().cbegin() + requestsBefore,
                             m_standIn->server().requests().cend(),
                             [&](const TestRequest& r) { return r.path().endsWith(switchPath); }));
+}
+
+void TestMenus::preferencesTipBelowTheIcon_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("150 %") << 1.5;
+}
+
+// The tip hangs under the icon, clear of it: its top lies the icon's offset in the title row
+// plus its height, less 6, below the icon's top (20.7 with the 38.6 high row).
+void TestMenus::preferencesTipBelowTheIcon()
+{
+    QFETCH(double, scale);
+
+    auto host = splashHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    host->callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {scale});
+    QQuickItem* icon = host->item(QStringLiteral("prefIcon"));
+    QTRY_COMPARE(icon->width(), 14.8 * scale);
+    QObject* tip = host->find(QStringLiteral("prefToolTip"));
+    QVERIFY(tip);
+    QVERIFY(!tip->property("visible").toBool());
+    QTest::mouseMove(window,
+                     icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint());
+    QTRY_VERIFY(tip->property("opened").toBool());
+    const auto* tipItem = tip->property("contentItem").value<QQuickItem*>()->parentItem();
+    const qreal below = tipItem->mapToScene(QPointF()).y() - icon->mapToScene(QPointF()).y();
+    // Within the pixel that the icon's centring rounds to.
+    QVERIFY2(qAbs(below - 20.7 * scale) <= 0.5 + 1e-9, qPrintable(QString::number(below)));
+    QVERIFY(below > icon->height());
+    if (scale == 1.0)
+        host->grab(window, QStringLiteral("menu-preferences-tip"));
+}
+
+void TestMenus::menuRowsShowTheirWholeText_data()
+{
+    QTest::addColumn<QString>("menuName");
+    QTest::addColumn<double>("scale");
+
+    for (const double scale : {0.8, 1.0, 1.5}) {
+        const QByteArray zoom = QByteArray::number(qRound(scale * 100)) + " %";
+        QTest::newRow("sign-in menu, " + zoom) << QStringLiteral("popupAppMenuLogin") << scale;
+        QTest::newRow("timer menu, " + zoom) << QStringLiteral("popupAppMenu") << scale;
+    }
+}
+
+// "About Corvane Time Tracker" is wider than the menu's 200 design pixels: the menu grows to
+// its longest row instead of cutting it.
+void TestMenus::menuRowsShowTheirWholeText()
+{
+    QFETCH(QString, menuName);
+    QFETCH(double, scale);
+
+    const bool timerMenu = menuName == QLatin1String("popupAppMenu");
+    auto host = timerMenu ? timerHost() : splashHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    host->callOn(QStringLiteral("wndPreferences"), QStringLiteral("setScale"), {scale});
+    QQuickItem* icon = host->item(QStringLiteral("prefIcon"));
+    QTRY_COMPARE(icon->width(), 14.8 * scale);
+    if (timerMenu)
+        window->setProperty("viewMode", 1);
+    click(window, icon);
+    QTRY_VERIFY(isOpen(*host, menuName));
+    QObject* menu = host->find(menuName);
+    QVERIFY(menu->property("width").toReal() >= 200 * scale);
+
+    int rows = 0;
+    for (;; ++rows) {
+        QQuickItem* row = menuPart(*host, menuName, QStringLiteral("menuRow%1").arg(rows));
+        if (!row)
+            break;
+        QQuickItem* text = findIn(row, QStringLiteral("menuRowText"));
+        QVERIFY2(!text->property("truncated").toBool(),
+                 qPrintable(text->property("text").toString()));
+        QVERIFY(text->mapToItem(row, QPointF(text->width(), 0)).x() <= row->width());
+    }
+    QCOMPARE(rows, timerMenu ? 10 : 3);
+    // The menu still opens under the icon, inside the window.
+    const QRectF box = menuPart(*host, menuName, QStringLiteral("menuRow0"))
+                           ->mapRectToScene(QRectF(0, 0, menu->property("width").toReal(), 1));
+    QVERIFY(box.left() >= 0);
+    QVERIFY(box.right() <= window->width());
+    if (scale == 1.0) {
+        QTRY_COMPARE(timerMenu ? menu->property("background").value<QQuickItem*>()->opacity()
+                               : menuPart(*host, menuName, QStringLiteral("rectMain"))->opacity(),
+                     1.0);
+        host->grab(window, timerMenu ? QStringLiteral("menu-timer-full-rows")
+                                     : QStringLiteral("menu-sign-in-full-rows"));
+    }
 }
 
 QTEST_MAIN(TestMenus)

@@ -80,6 +80,7 @@ private slots:
     void clientReviewSuccessor();
     void clientReviewNeedsFeedback();
     void clientReviewStopsTheRunningTask();
+    void commentLinesReachTheServiceAsLines();
 
 private:
     void addTasks();
@@ -787,6 +788,8 @@ void TestTaskWindows::clientReviewSuccessor_data()
                                << body({{"priority", 4}, {"project_id", cProject}, {"status", 1}});
     QTest::newRow("Requester Review")
         << 317 << body({{"priority", 4}, {"project_id", cProject}, {"status", 8}});
+    QTest::newRow("Requestor Review")
+        << 318 << body({{"priority", 4}, {"project_id", cProject}, {"status", 8}});
     // No step along the review road: the comment and an edit without a status.
     QTest::newRow("Requestor Feedback") << 313 << body({{"priority", 4}, {"project_id", cProject}});
     QTest::newRow("unknown task") << 999 << body({});
@@ -864,6 +867,28 @@ void TestTaskWindows::clientReviewStopsTheRunningTask()
     QCOMPARE(requestsAfter(mark).last(),
              QStringLiteral("POST screenmonitor/task/edit/316 ") +
                  body({{"priority", 4}, {"project_id", cProject}, {"status", 2}}));
+}
+
+// The area shows rich text, whose lines its plain text would join with U+2029; the service
+// reads line feeds.
+void TestTaskWindows::commentLinesReachTheServiceAsLines()
+{
+    QVERIFY(m_app->start());
+    QQuickWindow* window = showWindow(Defines::Window::WindowUpdateTaskStatusClientReview, 311,
+                                      QStringLiteral("wndUpdateTaskStatusClientReview"));
+    QTRY_VERIFY(window->isVisible());
+    typeInto(window, QStringLiteral("fieldComment2"), QStringLiteral("first"));
+    QTest::keyClick(window, Qt::Key_Return);
+    typeText(window, QStringLiteral("second"));
+    QTest::keyClick(window, Qt::Key_Return, Qt::ShiftModifier);
+    typeText(window, QStringLiteral("third"));
+    click(itemIn(window, QStringLiteral("btnAction")));
+    QTRY_VERIFY(!window->isVisible());
+    QTRY_COMPARE(taskRequests(m_app->standIn).size(), 2);
+    QCOMPARE(taskRequests(m_app->standIn).constFirst(),
+             QStringLiteral("POST screenmonitor/comment/add {\"user_id\":7,\"task_id\":311,"
+                            "\"comment\":\"first\\nsecond\\nthird\",\"refrence_id\":311,"
+                            "\"type\":\"tasks\"}"));
 }
 
 int main(int argc, char** argv)

@@ -65,6 +65,9 @@ private slots:
     void downloadEndsInError_data();
     void downloadEndsInError();
     void verifiedInstallerIsHandedOver();
+    void failedCheckEndsInError_data();
+    void failedCheckEndsInError();
+    void progressFollowsTheBytes();
 
 private:
     void signIn();
@@ -339,6 +342,67 @@ void TestUpdateWindow::verifiedInstallerIsHandedOver()
     QCOMPARE(m_window->property("progress").toInt(), 100);
     // The program then ends by its quit path.
     QTRY_COMPARE(m_host->quitRequests(), 1);
+}
+
+void TestUpdateWindow::failedCheckEndsInError_data()
+{
+    QTest::addColumn<TestResponse>("answer");
+
+    TestResponse dropped;
+    dropped.drop = true;
+    TestResponse serverError = reply(R"({"error":"unavailable"})");
+    serverError.status = 503;
+    QTest::newRow("connection lost") << dropped;
+    QTest::newRow("server error") << serverError;
+}
+
+// The member asked and waits: a check without an answer ends the wait, as a failed download
+// does.
+void TestUpdateWindow::failedCheckEndsInError()
+{
+    QFETCH(TestResponse, answer);
+    m_standIn->server().setRoute(cApi + cCheck, answer);
+    m_host->base().checkUpdate();
+    QTRY_VERIFY(m_window->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("ERROR"), 10000);
+    QCOMPARE(label(QStringLiteral("title")), QStringLiteral("Network error"));
+    QTRY_VERIFY(!spinning());
+    QVERIFY(item(QStringLiteral("btnClose"))->isEnabled());
+    if (QByteArray(QTest::currentDataTag()) == "server error")
+        m_host->grab(m_window, QStringLiteral("update-check-failed"));
+    click(QStringLiteral("btnClose"));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(state(), QStringLiteral("CHECKING"));
+
+    // A quiet check that fails leaves an offer on screen as it is.
+    offerUpdate();
+    m_standIn->server().setRoute(cApi + cCheck, answer);
+    QSignalSpy failed(&m_host->updater(), &Updater::signalCheckFailed);
+    m_host->base().checkUpdate(true);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    QCOMPARE(state(), QStringLiteral("NEWUPDATE"));
+}
+
+// The download held half-way: the window shows how far it got, not 0 % until the end.
+void TestUpdateWindow::progressFollowsTheBytes()
+{
+    offerUpdate();
+    TestResponse held = reply(m_installer);
+    held.pauses = {m_installer.size() / 2};
+    m_standIn->server().setRoute(cInstallerPath, held);
+    m_standIn->server().setRoute(cSignaturePath,
+                                 reply(TestPki::sign(m_installer, m_key.privatePem)));
+    click(QStringLiteral("btnUpdate"));
+    QCOMPARE(state(), QStringLiteral("UPDATING"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->property("progress").toInt(), 50, 10000);
+    QCOMPARE(label(QStringLiteral("version")), QStringLiteral("50 %"));
+    QQuickItem* bar = item(QStringLiteral("progressBar"));
+    QCOMPARE(item(QStringLiteral("progressFill"))->width(), bar->width() / 2);
+    m_host->grab(m_window, QStringLiteral("update-half-way"));
+
+    m_standIn->server().resume();
+    QTRY_COMPARE(m_desktop.opened.size(), 1);
+    QCOMPARE(m_window->property("progress").toInt(), 100);
 }
 
 QTEST_MAIN(TestUpdateWindow)

@@ -5,6 +5,7 @@
 #include "models/models.h"
 #include "models/taskmodel.h"
 #include "network/network.h"
+#include "support/fifowatch.h"
 #include "support/servicestandin.h"
 #include "support/testpki.h"
 
@@ -187,6 +188,7 @@ private slots:
     void unsupportedWindowingSystemShowsTheMessage();
     void signInThroughTheFormShowsTheStandInsTasks();
     void unusableSignInAnswerIsReported();
+    void secondSignInWhileTheFirstWaits();
     void blockedSignInPageTakesNoInput();
     void taskListSearchFilterAndSort();
     void clockAndRowsStartAndStopTasks();
@@ -196,6 +198,8 @@ private slots:
     void detailsStepLabel_data();
     void detailsStepLabel();
     void detailsDescriptionIsContained();
+    void detailsFollowANewListOfTheSameTask();
+    void descriptionOpensNoLocalFile();
     void bottomStripTexts();
 
 private:
@@ -394,6 +398,49 @@ void TestViews::signInThroughTheFormShowsTheStandInsTasks()
     QCOMPARE(text(host, QStringLiteral("lblOrgName")), QStringLiteral("Demo Organization"));
     QTest::qWait(200);
     host.grab(window, QStringLiteral("views-timer-signed-in"));
+}
+
+// The answer to the first sign-in is held; a second Return or click meanwhile sends nothing.
+void TestViews::secondSignInWhileTheFirstWaits()
+{
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    standIn.holdAnswers(QStringLiteral("screenmonitor/user/login"));
+    UiHost host(standIn.apiBase());
+    QVERIFY(host.load());
+    skipStartScreens(host);
+    QQuickWindow* window = host.window();
+    need(host, QStringLiteral("tiEmail"))->setProperty("text", standIn.email());
+    QQuickItem* password = need(host, QStringLiteral("tiPassword"));
+    password->setProperty("text", standIn.password());
+    click(host, password);
+    QTRY_VERIFY(password->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(loginRequests(standIn), 1);
+
+    click(host, need(host, QStringLiteral("btnLogin")));
+    click(host, password);
+    QTest::keyClick(window, Qt::Key_Return);
+    // Any answer held from here on goes out at once.
+    connect(&standIn.server(), &TestServer::requestReceived, this, [&](const TestRequest& request) {
+        if (request.path() == cLoginPath)
+            standIn.server().resume();
+    });
+    standIn.server().resume();
+    QTRY_COMPARE_WITH_TIMEOUT(host.gui().currentScreen(), Defines::Screen::ScreenTimer, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.base().lastUpdatedDate().isEmpty(), 10000);
+    QTRY_COMPARE(need(host, QStringLiteral("lvTasks"))->property("count").toInt(), cDemoTaskCount);
+    QCOMPARE(loginRequests(standIn), 1);
+    // One sign-in handled: one first list.
+    int taskLists = 0;
+    for (const TestRequest& request : standIn.server().requests())
+        taskLists += request.path().endsWith(QLatin1String("screenmonitor/task/list")) ? 1 : 0;
+    QCOMPARE(taskLists, 1);
+
+    // Once answered, the form signs in again.
+    host.base().signOut();
+    QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenLogin);
+    QVERIFY(host.base().userLogin(standIn.email(), standIn.password()));
+    QTRY_COMPARE(loginRequests(standIn), 2);
 }
 
 void TestViews::unusableSignInAnswerIsReported()
@@ -975,11 +1022,8 @@ void TestViews::detailsDescriptionIsContained()
                               Q_ARG(int, description->property("length").toInt()));
     QVERIFY2(shown.startsWith(QStringLiteral("Read this page and that.")), qPrintable(shown));
 
-    // The remote image is never asked for, while the request would otherwise reach the server.
-    // Qt reports the refused picture when a zoom step lays the text out again; that report is
-    // the point of this test.
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("Address outside the application")));
+    // The remote image is never asked for, while the request would otherwise reach the server:
+    // the picture is not even handed to the text item, so nothing reports a refusal.
     host.call(QStringLiteral("redrawNudge"));
     QVERIFY(zoomSettled(host));
     QTest::qWait(300);
@@ -1027,6 +1071,137 @@ void TestViews::detailsDescriptionIsContained()
     QVERIFY(
         host.openedUrls().constLast().path().endsWith(QStringLiteral("/taskmanager/task/WEB-101")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// The selection stays on one task while new lists arrive: after its own status step and after
+// the refresh that brings another member's edit, the pane shows the task as it is now.
+void TestViews::detailsFollowANewListOfTheSameTask()
+{
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    UiHost host(standIn.apiBase());
+    QVERIFY(signIn(host, standIn));
+    host.window()->setProperty("viewMode", 2);
+    click(host, rowItem(host, 102, QStringLiteral("lblRowTaskName")));
+    QTRY_COMPARE(host.base().selectedTaskId(), 102);
+    QTRY_VERIFY(need(host, QStringLiteral("rectTaskDetailsContent"))->isVisible());
+    QCOMPARE(text(host, QStringLiteral("lblDetailsStatus")), QStringLiteral("In Progress"));
+    QCOMPARE(text(host, QStringLiteral("btnComplete_text")), QStringLiteral("QA Review"));
+
+    // The step through the pane's own button: the edit is followed by a new list.
+    QSignalSpy selection(&host.base(), &Base::selectedTaskIdChanged);
+    click(host, need(host, QStringLiteral("btnComplete")));
+    QQuickWindow* review = host.secondaryWindow(QStringLiteral("wndUpdateTaskStatusClientReview"));
+    QTRY_VERIFY(review->isVisible());
+    host.find(QStringLiteral("fieldComment2"))->setProperty("valueText", QStringLiteral("ready"));
+    QQuickItem* send = review->findChild<QQuickItem*>(QStringLiteral("btnAction"));
+    QVERIFY(send);
+    QTest::mouseClick(review, Qt::LeftButton, {},
+                      send->mapToScene(QPointF(send->width() / 2, send->height() / 2)).toPoint());
+    QTRY_VERIFY(!review->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!selection.isEmpty(), 10000);
+    QCOMPARE(host.base().selectedTaskId(), 102);
+    QTRY_COMPARE(text(host, QStringLiteral("lblDetailsStatus")), QStringLiteral("QA Review"));
+    // The button offers the next step, not the one just sent.
+    QCOMPARE(text(host, QStringLiteral("btnComplete_text")), QStringLiteral("Requestor Review"));
+
+    // Another member's edit, brought by the refresh.
+    qsizetype at = 0;
+    while (at < standIn.tasks().size() &&
+           standIn.tasks().at(at).toObject().value(QStringLiteral("id")).toInt() != 102)
+        ++at;
+    QVERIFY(at < standIn.tasks().size());
+    QJsonObject task = standIn.tasks().at(at).toObject();
+    task.insert(QStringLiteral("task_name"), QStringLiteral("Fix the sign-in form for good"));
+    task.insert(QStringLiteral("priority"),
+                QJsonObject{{QStringLiteral("id"), 5},
+                            {QStringLiteral("priority"), QStringLiteral("Lowest")}});
+    task.insert(QStringLiteral("description"), QStringLiteral("<p>Keep the e-mail.</p>"));
+    task.insert(QStringLiteral("updated_at"), QStringLiteral("2026-12-02 09:30:00"));
+    standIn.tasks()[at] = task;
+    // Refreshes asked for soon after the last one are skipped: asked for until one runs.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (host.base().apiUpdateAll(), text(host, QStringLiteral("taTaskName")) ==
+                                         QStringLiteral("Fix the sign-in form for good")),
+        15000);
+    QCOMPARE(host.base().selectedTaskId(), 102);
+    QCOMPARE(text(host, QStringLiteral("lblDetailsLastUpdated")),
+             QStringLiteral("2026-12-02 09:30:00"));
+    QCOMPARE(need(host, QStringLiteral("detailsPriorityLevel"))->property("currentLevel").toInt(),
+             5);
+    QQuickItem* description = need(host, QStringLiteral("taHint"));
+    QString shown;
+    QMetaObject::invokeMethod(description, "getText", Q_RETURN_ARG(QString, shown), Q_ARG(int, 0),
+                              Q_ARG(int, description->property("length").toInt()));
+    QCOMPARE(shown, QStringLiteral("Keep the e-mail."));
+    QVERIFY(zoomSettled(host));
+    host.grab(host.window(), QStringLiteral("views-task-details-refreshed"));
+}
+
+// Pictures, backgrounds and style sheets at local paths are neither opened nor drawn, in the
+// pane and in the edit window that loads the description: a pipe would stall the window, a
+// device fill the memory, a picture end up in the screenshots.
+void TestViews::descriptionOpensNoLocalFile()
+{
+    const FifoWatch pipe(QDir::homePath() + QStringLiteral("/pipe.png"));
+    QVERIFY(pipe.created());
+    const QString picture = QDir::homePath() + QStringLiteral("/private.png");
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(picture));
+    const QString description =
+        QStringLiteral("<p>Look<img src=\"%1\"> here, <b>now</b>.</p>"
+                       "<table background=\"%1\"><tr><td>cell</td></tr></table>"
+                       "<p style=\"background-image:url(%1)\"><img src=\"%2\" width=\"40\" "
+                       "height=\"40\"><a href=\"https://example.org/\">link</a></p>")
+            .arg(pipe.url(), QUrl::fromLocalFile(picture).toString());
+
+    UiHost host;
+    QVERIFY(host.load());
+    skipStartScreens(host);
+    host.gui().showTimerScreen();
+    host.window()->setProperty("viewMode", 2);
+    QTRY_VERIFY(need(host, QStringLiteral("viewTaskDetails"))->isVisible());
+    const QJsonObject task{
+        {QStringLiteral("id"), 9},
+        {QStringLiteral("task_name"), QStringLiteral("Look at this")},
+        {QStringLiteral("status"), QJsonObject{{QStringLiteral("status"), QStringLiteral("Todo")}}},
+        {QStringLiteral("description"), description}};
+    host.models().onUpdateTaskModel({task});
+    host.base().selectTask(9);
+    QTRY_VERIFY(need(host, QStringLiteral("rectTaskDetailsContent"))->isVisible());
+    QQuickItem* shown = need(host, QStringLiteral("taHint"));
+    QTRY_VERIFY(shown->property("text").toString().contains(QLatin1String("cell")));
+    host.call(QStringLiteral("redrawNudge"));
+    QVERIFY(zoomSettled(host));
+    QVERIFY(QTest::qWaitForWindowExposed(host.window()));
+    host.grab(host.window(), QStringLiteral("views-task-details-no-pictures"));
+    QVERIFY(!pipe.wasOpened());
+    QString plain;
+    QMetaObject::invokeMethod(shown, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0),
+                              Q_ARG(int, shown->property("length").toInt()));
+    // The text stays; no picture takes a place in it.
+    QVERIFY2(plain.startsWith(QStringLiteral("Look here, now.")), qPrintable(plain));
+    QVERIFY2(plain.contains(QLatin1String("cell")), qPrintable(plain));
+    QVERIFY2(plain.endsWith(QStringLiteral("link")), qPrintable(plain));
+    QVERIFY(!plain.contains(QChar(QChar::ObjectReplacementCharacter)));
+    const QString formatted = shown->property("text").toString();
+    QVERIFY(!formatted.contains(QLatin1String("<img")));
+    QVERIFY(formatted.contains(QLatin1String("href=\"https://example.org/\"")));
+
+    // The edit window loads the description into its own rich-text area.
+    host.gui().showWindow(Defines::Window::WindowEditTask, 9);
+    QQuickWindow* edit = host.secondaryWindow(QStringLiteral("wndEditTask"));
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->isVisible());
+    QQuickItem* area = edit->findChild<QQuickItem*>(QStringLiteral("taValue"));
+    if (!area)
+        area = edit->contentItem()->findChild<QQuickItem*>(QStringLiteral("taValue"));
+    QVERIFY(area);
+    QTRY_VERIFY(area->property("text").toString().contains(QLatin1String("cell")));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    host.grab(edit, QStringLiteral("edit-task-no-pictures"));
+    QVERIFY(!area->property("text").toString().contains(QLatin1String("<img")));
+    QVERIFY(!pipe.wasOpened());
 }
 
 void TestViews::bottomStripTexts()

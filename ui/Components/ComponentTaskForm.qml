@@ -55,7 +55,7 @@ ComponentWindowFrame {
         fieldProject.currentName = Models.taskIdToProjectNameOriginal(taskId)
         fieldTask.valueText = Models.taskIdToTaskName(taskId) + nameSuffix
         fieldDueDate.currentDate = calendarDate(Models.taskIdToDueDate(taskId))
-        fieldDescription.valueText = Models.taskIdToTaskDescription(taskId)
+        fieldDescription.valueText = Gui.safeRichText(Models.taskIdToTaskDescription(taskId))
         loadedDescription = fieldDescription.valueText
         fieldTask.moveCursorToTheLeft()
     }

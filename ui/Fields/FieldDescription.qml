@@ -12,7 +12,9 @@ Item {
     property color colorName: global.colorGrey
     property alias valueText: taValue.text
     // Reading text as well makes the binding follow every edit, not only changes of length.
-    property string txtComment: taValue.text, taValue.getText(0, taValue.length)
+    // Rich text separates its paragraphs and lines with U+2029 and U+2028 and keeps no-break
+    // spaces: the plain text has line feeds and spaces there.
+    property string txtComment: taValue.text, taValue.getText(0, taValue.length).replace(/[\u2028\u2029]/g, "\n").replace(/\u00a0/g, " ")
 
     z: -1
     height: global.getSize(112)

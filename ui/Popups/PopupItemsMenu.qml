@@ -17,7 +17,8 @@ Popup {
 
     signal signalItemClicked(int itemIndex)
 
-    width: global.getSize(200)
+    // At least the design width; wider where a row's text needs it.
+    width: Math.max(global.getSize(200), Math.ceil(columnMain.naturalWidth))
     height: columnMain.height + 2 * rectMain.borderRadius
     padding: 0
 

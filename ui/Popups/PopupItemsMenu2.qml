@@ -26,7 +26,8 @@ Popup {
         signalItemClicked(itemIndex)
     }
 
-    width: global.getSize(200)
+    // At least the design width; wider where a row's text needs it.
+    width: Math.max(global.getSize(200), Math.ceil(columnMain.naturalWidth))
     height: Math.min(columnMain.height + 2 * rectMain.borderRadius, pop_height)
     padding: 0
 

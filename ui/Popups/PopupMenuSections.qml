@@ -15,6 +15,18 @@ Item {
     property alias model: repMenuItems.model
     readonly property bool isActive: Base.runningTaskId !== 0 && Base.runningTaskId === Base.selectedTaskId
     readonly property bool isShowOrg: isShowTimer && !isHideOrg
+    // The width the widest row needs to show its whole text; the menu grows to it.
+    readonly property real naturalWidth: {
+        let widest = isShowTimer ? lblStartStop.implicitWidth : 0
+        for (let i = 0; i < createdRows; ++i) {
+            const row = repMenuItems.itemAt(i)
+            if (row)
+                widest = Math.max(widest, row.textWidth)
+        }
+        return global.getSize(45) + widest + global.getSize(9)
+    }
+    // Counted as the rows come and go, so that the width is looked at again once they exist.
+    property int createdRows: 0
 
     // An item row was clicked; the menu reports it before it closes.
     signal itemClicked(int itemIndex)
@@ -28,13 +40,13 @@ Item {
     }
 
     function switchOrganization(organizationId) {
-        // Leaving an organization ends the work on its task; choosing the current one again only
-        // asks the service to send its lists anew.
+        // Leaving an organization ends the work on its task: the back end stops it when the
+        // organization changes, its interval counted for the organization it belonged to.
+        // Choosing the current one again only asks the service to send its lists anew.
         if (Models.currentOrganization !== organizationId) {
-            Base.stopMonitoring()
+            Models.setCurrentOrganization(organizationId)
             Base.deselectTask()
         }
-        Models.setCurrentOrganization(organizationId)
         Base.setCurrentOrganization(organizationId)
         finished()
     }
@@ -67,7 +79,7 @@ Item {
         }
     }
 
-    // Elided at the box's edge: "About Corvane Time Tracker" is wider than the menu.
+    // Elided only should a row ever be wider than the menu can grow.
     component RowText: Label {
         x: global.getSize(45)
         width: parent.width - x - global.getSize(9)
@@ -112,6 +124,7 @@ Item {
         }
 
         RowText {
+            id: lblStartStop
             objectName: "lblStartStop"
             text: root.isActive ? qsTr("Stop Timer") : qsTr("Start Timer")
         }
@@ -245,6 +258,9 @@ Item {
             id: repMenuItems
             objectName: "repMenuItems"
 
+            onItemAdded: root.createdRows++
+            onItemRemoved: root.createdRows--
+
             delegate: Rectangle {
                 id: menuRow
 
@@ -252,6 +268,7 @@ Item {
                 required property string elName
                 required property string elIcon
                 required property string elIconHovered
+                readonly property real textWidth: menuRowText.implicitWidth
 
                 objectName: "menuRow" + index
                 y: itemItems.rowY(index)
@@ -271,6 +288,7 @@ Item {
                 }
 
                 RowText {
+                    id: menuRowText
                     objectName: "menuRowText"
                     text: menuRow.elName
                 }

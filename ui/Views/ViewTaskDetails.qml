@@ -5,11 +5,12 @@ import "../Components"
 
 // The pane of the selected task: its actions, fields and description. Everything follows
 // Base.selectedTaskId; Base notifies it again after every new task list, so the lookups renew.
+// They read it straight from Base: a copy of the id would not change for the same task, and
+// the pane would keep showing the task as it was.
 Rectangle {
     id: root
 
     property bool isWideFormat: false
-    readonly property int taskId: Base.selectedTaskId
     readonly property bool isManager: Base.mRole === "owner" || Base.mRole === "manager"
 
     function fontSize(px) {
@@ -74,7 +75,7 @@ Rectangle {
         id: rectContent
         objectName: "rectTaskDetailsContent"
         anchors.fill: parent
-        visible: root.taskId > 0
+        visible: Base.selectedTaskId > 0
 
         Rectangle {
             anchors.left: parent.left
@@ -107,7 +108,7 @@ Rectangle {
                 id: btnComplete
                 objectName: "btnComplete"
 
-                readonly property string taskStatus: Models.taskIdToStatus(root.taskId)
+                readonly property string taskStatus: Models.taskIdToStatus(Base.selectedTaskId)
                 readonly property string stepText: root.stepLabel(taskStatus)
 
                 visible: taskStatus !== "Todo" && taskStatus !== "Rejected" && taskStatus !== "On Hold"
@@ -221,7 +222,7 @@ Rectangle {
                 id: taName
                 objectName: "taTaskName"
                 padding: 0
-                text: Models.taskIdToTaskName(root.taskId)
+                text: Models.taskIdToTaskName(Base.selectedTaskId)
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 readOnly: true
@@ -251,7 +252,7 @@ Rectangle {
             x: global.getSize(42)
             anchors.top: scrollName.bottom
             anchors.topMargin: global.getSize(32)
-            text: Models.taskIdToStatus(root.taskId)
+            text: Models.taskIdToStatus(Base.selectedTaskId)
             textFormat: Text.PlainText
             color: global.colorGrey
             font.family: "Corvane Sans"
@@ -275,7 +276,7 @@ Rectangle {
             x: global.getSize(183)
             anchors.top: scrollName.bottom
             anchors.topMargin: global.getSize(30)
-            currentLevel: Models.taskIdToPriority(root.taskId)
+            currentLevel: Models.taskIdToPriority(Base.selectedTaskId)
         }
 
         Label {
@@ -294,7 +295,7 @@ Rectangle {
             x: global.getSize(42)
             anchors.top: scrollName.bottom
             anchors.topMargin: global.getSize(84)
-            text: Models.taskIdToDueDate(root.taskId)
+            text: Models.taskIdToDueDate(Base.selectedTaskId)
             textFormat: Text.PlainText
             color: global.colorGrey
             font.family: "Corvane Sans"
@@ -318,7 +319,7 @@ Rectangle {
             x: global.getSize(185)
             anchors.top: scrollName.bottom
             anchors.topMargin: global.getSize(84)
-            text: Models.taskIdToLastUpdatedDate(root.taskId)
+            text: Models.taskIdToLastUpdatedDate(Base.selectedTaskId)
             textFormat: Text.PlainText
             color: global.colorGrey
             font.family: "Corvane Sans"
@@ -347,14 +348,14 @@ Rectangle {
             clip: true
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
-            // Rich text: the engine's network access refuses every address outside the
-            // compiled-in resources, so a remote <img> is never fetched, and links go only
-            // through Gui.openURL, which opens web and mail addresses and nothing else.
+            // Rich text, of which only text, formatting and links are kept: rich text reads the
+            // local files it names itself, past the engine's resource-only network access. Links
+            // go only through Gui.openURL, which opens web and mail addresses and nothing else.
             TextArea {
                 id: taHint
                 objectName: "taHint"
                 padding: 0
-                text: Models.taskIdToTaskDescription(root.taskId)
+                text: Gui.safeRichText(Models.taskIdToTaskDescription(Base.selectedTaskId))
                 textFormat: TextEdit.RichText
                 wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
                 readOnly: true

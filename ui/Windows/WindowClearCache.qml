@@ -63,7 +63,7 @@ ComponentWindowFrame {
         anchors.topMargin: global.getSize(100)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
-        text: qsTr("You will lose all offline tracked data\nand will be signed out")
+        text: qsTr("Saved lists and your sign-in will be removed.") + "\n" + qsTr("Tracked time not yet uploaded is kept.")
         color: global.colorGrey
         font.family: "Corvane Sans"
         font.styleName: "Regular"

@@ -57,7 +57,8 @@ Item {
         function test_plainTextFollowsEdits_data() {
             return [
                 { tag: "one blank", keys: " ", plain: " " },
-                { tag: "an empty line", keys: "\n", plain: "\u2029" },
+                { tag: "an empty line", keys: "\n", plain: "\n" },
+                { tag: "two lines", keys: "one\ntwo", plain: "one\ntwo" },
                 { tag: "a word", keys: "Call", plain: "Call" },
                 { tag: "markup typed stays text", keys: "<b>", plain: "<b>" }
             ]
@@ -72,6 +73,14 @@ Item {
             verify(!findChild(field, "lblHint").visible, "any character ends the hint")
         }
 
+        function test_lineBreakInAParagraph() {
+            mouseClick(area(), 20, 10)
+            keyClick("a")
+            keyClick(Qt.Key_Return, Qt.ShiftModifier)
+            keyClick("b")
+            compare(field.txtComment, "a\nb")
+        }
+
         function test_sameLengthEdit() {
             field.valueText = "a"
             compare(field.txtComment, "a")
@@ -81,7 +90,7 @@ Item {
 
         function test_richTextIn() {
             field.valueText = "<p>Hello <a href=\"https://example.invalid/\">link</a></p><ul><li>one</li></ul>"
-            compare(field.txtComment, "Hello link\u2029one")
+            compare(field.txtComment, "Hello link\none")
             verify(field.valueText.indexOf("href=\"https://example.invalid/\"") >= 0)
             verify(!findChild(field, "lblHint").visible)
         }

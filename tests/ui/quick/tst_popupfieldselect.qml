@@ -178,10 +178,14 @@ Item {
             popup.model = longModel
             openPopup()
             const lv = part("lvMain")
+            // A wheel flick can still be under way when "moving" is first read on a busy machine:
+            // wait for the end it must reach, then check that it stays there.
             mouseWheel(lv, 50, 50, 0, -2400)
+            tryVerify(() => Math.abs(lv.contentY - 4 * 37.2) < 0.5, 10000)
             tryCompare(lv, "moving", false)
             fuzzyCompare(lv.contentY, 4 * 37.2, 0.5)
             mouseWheel(lv, 50, 50, 0, 2400)
+            tryCompare(lv, "contentY", 0, 10000)
             tryCompare(lv, "moving", false)
             compare(lv.contentY, 0)
         }

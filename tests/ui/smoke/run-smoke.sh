@@ -297,6 +297,23 @@ xdotool mousemove --window "$icon" 8 8 click 1
 wait_for 10 is_viewable "$wid" || fail "window is $(map_state "$wid") after the tray icon click"
 wait_for 10 is_at "$wid" "$moved_x" "$moved_y" || fail "shown at $X,$Y, expected $moved_x,$moved_y"
 screenshot tray-shown
+
+# One tracker per account: a second start brings the running one's window back and exits.
+click_close_dot tray-second-start
+wait_for 10 is_hidden "$wid" || fail "window is $(map_state "$wid"), expected hidden"
+begin "tray: a second start shows the running tracker"
+mkdir -p "$phase_dir/second-cwd"
+second_status=0
+(
+    cd "$phase_dir/second-cwd"
+    HOME="$phase_dir/home" XDG_DATA_HOME="$phase_dir/home/.local/share" \
+        XDG_CONFIG_HOME="$phase_dir/home/.config" XDG_CACHE_HOME="$phase_dir/home/.cache" \
+        XDG_SESSION_TYPE=x11 QT_QPA_PLATFORM=xcb exec timeout 60 "$app"
+) >"$phase_dir/second.log" 2>&1 || second_status=$?
+[ "$second_status" -eq 0 ] || fail "the second start ended with $second_status"
+kill -0 "$app_pid" 2>/dev/null || fail "the running tracker ended"
+wait_for 10 is_viewable "$wid" || fail "window is $(map_state "$wid") after the second start"
+screenshot tray-second-start
 stop "$app_pid"
 
 step="done"
