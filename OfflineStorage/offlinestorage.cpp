@@ -24,6 +24,9 @@ constexpr int cTypeRecord = 1;
 constexpr int cTypeScreenshot = 2;
 constexpr int cTypePhoto = 3;
 
+const QString cProduction = QStringLiteral("production");
+const QString cStaging = QStringLiteral("staging");
+
 // The queue holds the member's activity and screenshots: nobody else may read it.
 constexpr QFileDevice::Permissions cPrivateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
@@ -38,16 +41,18 @@ bool makePrivateFolder(const QString& path)
 }
 
 // Either the whole content is on disk under that name or nothing is, whatever happens to the
-// process while it writes.
-bool writeAtomically(const QString& path, const QByteArray& content)
+// process while it writes. Empty on success, otherwise what went wrong.
+QString writeAtomically(const QString& path, const QByteArray& content)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return file.errorString();
     file.setPermissions(cPrivateFile);
     if (file.write(content) != content.size())
-        return false;
-    return file.commit();
+        return file.errorString();
+    if (!file.commit())
+        return file.errorString();
+    return {};
 }
 
 QString utcText(qint64 msecs)
@@ -56,15 +61,39 @@ QString utcText(qint64 msecs)
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QByteArray readEligible(const QString& path)
+// The content of a queue file that may be sent; empty, with the reason, when it may not.
+QByteArray readEligible(const QString& path, QString* problem = nullptr)
 {
     const QFileInfo info(path);
-    if (info.size() > cMaxQueueFileBytes)
+    if (info.size() > cMaxQueueFileBytes) {
+        if (problem)
+            *problem = QStringLiteral("it is larger than %1 bytes").arg(cMaxQueueFileBytes);
         return {};
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (problem)
+            *problem = QStringLiteral("it cannot be read: ") + file.errorString();
         return {};
-    return file.readAll();
+    }
+    const QByteArray content = file.readAll();
+    if (content.isEmpty() && problem)
+        *problem = QStringLiteral("it is empty");
+    return content;
+}
+
+QString folderName(int type)
+{
+    switch (type) {
+    case cTypeRecord:
+        return QStringLiteral("data");
+    case cTypeScreenshot:
+        return QStringLiteral("image");
+    case cTypePhoto:
+        return QStringLiteral("photo");
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -81,38 +110,137 @@ OfflineStorage::~OfflineStorage() = default;
 
 QString OfflineStorage::queueFolder(int type) const
 {
-    switch (type) {
-    case cTypeRecord:
-        return m_queueFolder + QStringLiteral("data/");
-    case cTypeScreenshot:
-        return m_queueFolder + QStringLiteral("image/");
-    case cTypePhoto:
-        return m_queueFolder + QStringLiteral("photo/");
-    default:
-        return {};
-    }
+    const QString name = folderName(type);
+    return name.isEmpty() ? QString() : m_queueFolder + name + QLatin1Char('/');
 }
 
-void OfflineStorage::onAddAndEncryptRequest(qlonglong id, const QByteArray& data, bool creat_files,
-                                            int type)
+QString OfflineStorage::ownerPath(int type, qint64 id) const
 {
-    const QString folder = queueFolder(type);
-    if (folder.isEmpty() || !creat_files || id <= 0)
+    return m_queueFolder + QStringLiteral("owners/") + folderName(type) + QLatin1Char('/') +
+           QString::number(id);
+}
+
+QString OfflineStorage::plainCopyPath(qint64 id) const
+{
+    return m_plainFolder + QStringLiteral("data/") + QString::number(id) + QStringLiteral(".txt");
+}
+
+std::optional<OfflineStorage::Owner> OfflineStorage::ownerOf(int type, qint64 id) const
+{
+    const QPair<int, qint64> key(type, id);
+    const auto cached = m_owners.constFind(key);
+    if (cached != m_owners.constEnd())
+        return *cached;
+    std::optional<Owner> owner;
+    QFile file(ownerPath(type, id));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QStringList words = QString::fromUtf8(file.read(64)).simplified().split(' ');
+        bool ok = false;
+        const int userId = words.value(0).toInt(&ok);
+        const QString service = words.value(1);
+        if (ok && userId > 0 && (service == cProduction || service == cStaging))
+            owner = Owner{userId, service == cStaging};
+    }
+    m_owners.insert(key, owner);
+    return owner;
+}
+
+bool OfflineStorage::isMine(int type, qint64 id) const
+{
+    if (m_owner.userId <= 0)
+        return false;
+    const std::optional<Owner> owner = ownerOf(type, id);
+    return owner && *owner == m_owner;
+}
+
+QString OfflineStorage::writeOwner(int type, qint64 id, const Owner& owner)
+{
+    const QString folder = m_queueFolder + QStringLiteral("owners/") + folderName(type);
+    if (!makePrivateFolder(folder))
+        return QStringLiteral("cannot create ") + folder;
+    const QByteArray text = QByteArray::number(owner.userId) + ' ' +
+                            (owner.staged ? cStaging : cProduction).toUtf8() + '\n';
+    const QString problem = writeAtomically(ownerPath(type, id), text);
+    if (problem.isEmpty())
+        m_owners.insert(QPair<int, qint64>(type, id), owner);
+    return problem;
+}
+
+QByteArray OfflineStorage::keyFor(const Owner& owner) const
+{
+    return owner.staged ? m_stagingKey : m_publicKey;
+}
+
+void OfflineStorage::adoptUnownedUploads(int userId)
+{
+    if (userId <= 0)
         return;
+    int adopted = 0;
+    for (const int type : {cTypeRecord, cTypeScreenshot, cTypePhoto}) {
+        for (const qint64 id : listIds(queueFolder(type))) {
+            if (ownerOf(type, id))
+                continue;
+            const QString problem = writeOwner(type, id, Owner{userId, false});
+            if (problem.isEmpty())
+                ++adopted;
+            else
+                qDebug() << "Offline queue: cannot note the owner of upload" << id << ":"
+                         << problem;
+        }
+    }
+    if (adopted > 0)
+        qDebug() << "Offline queue:" << adopted
+                 << "waiting uploads without an owner belong to member" << userId
+                 << "on production";
+}
+
+QString OfflineStorage::store(qint64 id, const QByteArray& data, int type, const Owner& owner)
+{
     // The plain copy of a record goes first: a record in the queue always has the copy that
     // its screenshots' addresses are added to, even when the process dies in between.
     if (type == cTypeRecord) {
         makePrivateFolder(m_plainFolder);
         const QString plainData = m_plainFolder + QStringLiteral("data/");
-        if (makePrivateFolder(plainData))
-            writeAtomically(plainData + QString::number(id) + QStringLiteral(".txt"), data);
+        const QString problem = makePrivateFolder(plainData)
+                                    ? writeAtomically(plainCopyPath(id), data)
+                                    : QStringLiteral("cannot create ") + plainData;
+        if (!problem.isEmpty())
+            qDebug() << "Offline queue: cannot keep the plain copy of record" << id << ":"
+                     << problem;
     }
-    makePrivateFolder(m_queueFolder);
-    if (!data.isEmpty() && !m_publicKey.isEmpty() && makePrivateFolder(folder)) {
-        const QByteArray envelope = encryptEnvelope(data, m_publicKey);
-        if (!envelope.isEmpty())
-            writeAtomically(folder + QString::number(id), envelope);
+    if (data.isEmpty())
+        return {};
+    const QByteArray key = keyFor(owner);
+    if (key.isEmpty())
+        return QStringLiteral("no key of the service yet");
+    // The owner is on disk before the upload, so no upload is ever taken for somebody else's.
+    if (owner.userId > 0) {
+        const QString problem = writeOwner(type, id, owner);
+        if (!problem.isEmpty())
+            return problem;
     }
+    const QString folder = queueFolder(type);
+    if (!makePrivateFolder(m_queueFolder) || !makePrivateFolder(folder))
+        return QStringLiteral("cannot create ") + folder;
+    const QByteArray envelope = encryptEnvelope(data, key);
+    if (envelope.isEmpty())
+        return QStringLiteral("it cannot be sealed for the service");
+    return writeAtomically(folder + QString::number(id), envelope);
+}
+
+void OfflineStorage::onAddAndEncryptRequest(qlonglong id, const QByteArray& data, bool creat_files,
+                                            int type)
+{
+    if (folderName(type).isEmpty() || !creat_files || id <= 0)
+        return;
+    const QString problem = store(id, data, type, m_owner);
+    if (problem.isEmpty())
+        return;
+    // The live post may still get through; if it does not, this copy goes out at a later scan
+    // of this run.
+    qDebug() << "Offline queue: cannot store upload" << id << "of type" << type << ":" << problem
+             << "- it is kept in memory until it is delivered or the tracker quits";
+    m_unstored.append({id, type, m_owner, data});
 }
 
 QList<qint64> OfflineStorage::listIds(const QString& folder) const
@@ -132,31 +260,58 @@ QList<qint64> OfflineStorage::listIds(const QString& folder) const
     return ids;
 }
 
-QByteArray OfflineStorage::firstEligible(const QString& folder, const QList<qint64>& ids,
-                                         qint64* chosen) const
+QList<qint64> OfflineStorage::ownIds(int type) const
 {
+    QList<qint64> ids;
+    for (const qint64 id : listIds(queueFolder(type))) {
+        if (isMine(type, id) && !m_setAside.contains(QPair<int, qint64>(type, id)))
+            ids.append(id);
+    }
+    return ids;
+}
+
+void OfflineStorage::sortByFailures(QList<qint64>& ids) const
+{
+    // An upload that failed goes behind the others, so it cannot hold them back.
+    std::stable_sort(ids.begin(), ids.end(), [this](qint64 a, qint64 b) {
+        return m_failures.value(a) < m_failures.value(b);
+    });
+}
+
+QByteArray OfflineStorage::firstEligible(int type, const QList<qint64>& ids, qint64* chosen)
+{
+    const QString folder = queueFolder(type);
     for (const qint64 id : ids) {
-        if (m_inFlight.contains(id))
+        const QString path = folder + QString::number(id);
+        // A file gone since the listing was confirmed meanwhile.
+        if (m_inFlight.contains(id) || !QFile::exists(path))
             continue;
-        const QByteArray content = readEligible(folder + QString::number(id));
+        QString problem;
+        const QByteArray content = readEligible(path, &problem);
         if (!content.isEmpty()) {
             *chosen = id;
             return content;
         }
+        setAside(id, type, problem);
     }
     return {};
 }
 
-bool OfflineStorage::sendFirst(int type,
-                               void (OfflineStorage::*signal)(const QByteArray&, qlonglong))
+void OfflineStorage::emitResend(Resend signal, const QByteArray& envelope, qint64 id)
 {
-    const QString folder = queueFolder(type);
+    m_inFlight.insert(id);
+    emit(this->*signal)(envelope, id, m_owner.userId, m_owner.staged);
+}
+
+bool OfflineStorage::sendFirst(int type, Resend signal)
+{
+    QList<qint64> ids = ownIds(type);
+    sortByFailures(ids);
     qint64 id = 0;
-    const QByteArray content = firstEligible(folder, listIds(folder), &id);
+    const QByteArray content = firstEligible(type, ids, &id);
     if (content.isEmpty())
         return false;
-    m_inFlight.insert(id);
-    emit(this->*signal)(content, id);
+    emitResend(signal, content, id);
     return true;
 }
 
@@ -165,13 +320,47 @@ void OfflineStorage::photoStep()
     sendFirst(cTypePhoto, &OfflineStorage::resendPhotoData);
 }
 
+bool OfflineStorage::retryUnstored()
+{
+    // What could not be stored goes to disk as soon as the disk takes it; until then it is sent
+    // from memory, one at a time like the rest.
+    for (qsizetype i = 0; i < m_unstored.size();) {
+        const Unstored& item = m_unstored.at(i);
+        if (!m_inFlight.contains(item.id) &&
+            store(item.id, item.data, item.type, item.owner).isEmpty()) {
+            qDebug() << "Offline queue: upload" << item.id << "is stored now";
+            m_unstored.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+    for (const Unstored& item : std::as_const(m_unstored)) {
+        if (item.owner != m_owner || m_owner.userId <= 0 || m_inFlight.contains(item.id) ||
+            m_setAside.contains(QPair<int, qint64>(item.type, item.id)))
+            continue;
+        const QByteArray envelope = encryptEnvelope(item.data, keyFor(item.owner));
+        if (envelope.isEmpty())
+            continue;
+        const Resend signal = item.type == cTypeRecord ? &OfflineStorage::resendScreenMonitorData
+                              : item.type == cTypeScreenshot ? &OfflineStorage::resendImageData
+                                                             : &OfflineStorage::resendPhotoData;
+        emitResend(signal, envelope, item.id);
+        return true;
+    }
+    return false;
+}
+
 void OfflineStorage::onUploadPendingRequests()
 {
     m_pairs.clear();
+    if (m_owner.userId <= 0)
+        return;
+    if (retryUnstored())
+        return;
     QList<qint64> records{0};
-    records += listIds(queueFolder(cTypeRecord));
-    const QList<qint64> images = listIds(queueFolder(cTypeScreenshot));
-    const QList<qint64> photos = listIds(queueFolder(cTypePhoto));
+    records += ownIds(cTypeRecord);
+    const QList<qint64> images = ownIds(cTypeScreenshot);
+    const QList<qint64> photos = ownIds(cTypePhoto);
 
     const QHash<qint64, QList<qint64>> pairs = select_elements_between(records, images);
     if (!pairs.isEmpty() && records.size() > 1 && !images.isEmpty()) {
@@ -214,69 +403,77 @@ QHash<qint64, QList<qint64>> OfflineStorage::select_elements_between(const QList
 
 bool OfflineStorage::sendPairedRecord(qint64 recordId)
 {
-    const QString plainData = m_plainFolder + QStringLiteral("data/");
-    QDir dir(plainData);
-    if (!dir.exists()) {
-        makePrivateFolder(plainData);
-        return false;
-    }
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        const QString idText = name.size() < 4 ? name : name.left(name.size() - 4);
-        if (idText.toLongLong() != recordId)
-            continue;
-        const QByteArray plain = readEligible(plainData + name);
-        if (plain.isEmpty())
-            continue;
-        const QByteArray envelope = encryptEnvelope(plain, m_publicKey);
-        if (!envelope.isEmpty()) {
-            m_inFlight.insert(recordId);
-            emit resendScreenMonitorDataOffline(envelope, recordId);
-        }
+    QString problem;
+    const QByteArray plain = readEligible(plainCopyPath(recordId), &problem);
+    if (!plain.isEmpty()) {
+        const QByteArray envelope = encryptEnvelope(plain, keyFor(m_owner));
+        if (envelope.isEmpty())
+            return true;
+        m_pairedSends.insert(recordId);
+        emitResend(&OfflineStorage::resendScreenMonitorDataOffline, envelope, recordId);
         return true;
     }
-    return false;
+    // Without its plain copy the record still goes out as it was stored, only without the
+    // addresses of its screenshots; one that cannot be read at all is moved aside.
+    qint64 chosen = 0;
+    const QByteArray stored = firstEligible(cTypeRecord, {recordId}, &chosen);
+    if (stored.isEmpty()) {
+        m_pairs.remove(recordId);
+        return false;
+    }
+    m_pairedSends.insert(recordId);
+    emitResend(&OfflineStorage::resendScreenMonitorDataOffline, stored, recordId);
+    return true;
 }
 
 bool OfflineStorage::sendPairedScreenshot(qint64 recordId, const QList<qint64>& screenshots)
 {
-    const QString folder = queueFolder(cTypeScreenshot);
-    for (const qint64 screenshotId : screenshots) {
-        if (!QDir(folder).exists()) {
-            makePrivateFolder(folder);
+    QList<qint64> ordered = screenshots;
+    sortByFailures(ordered);
+    qint64 chosen = 0;
+    const QByteArray content = firstEligible(cTypeScreenshot, ordered, &chosen);
+    if (content.isEmpty())
+        return false;
+    m_recordOfScreenshot.insert(chosen, recordId);
+    m_pairedSends.insert(chosen);
+    emitResend(&OfflineStorage::resendImageDataOffline, content, chosen);
+    return true;
+}
+
+bool OfflineStorage::sendNextPaired()
+{
+    QList<qint64> recordIds = m_pairs.keys();
+    // Oldest first, so a late record goes out before the ones after it; a record whose upload
+    // failed goes behind the others.
+    std::sort(recordIds.begin(), recordIds.end());
+    sortByFailures(recordIds);
+    for (const qint64 recordId : recordIds) {
+        if (m_inFlight.contains(recordId))
+            continue;
+        QList<qint64> screenshots;
+        for (const qint64 id : m_pairs.value(recordId)) {
+            if (!m_setAside.contains(QPair<int, qint64>(cTypeScreenshot, id)) &&
+                QFile::exists(queueFolder(cTypeScreenshot) + QString::number(id)))
+                screenshots.append(id);
+        }
+        m_pairs.insert(recordId, screenshots);
+        m_currentRecordId = recordId;
+        if (screenshots.isEmpty()) {
+            if (sendPairedRecord(recordId))
+                return true;
             continue;
         }
-        qint64 chosen = 0;
-        const QByteArray content = firstEligible(folder, {screenshotId}, &chosen);
-        if (content.isEmpty())
-            continue;
-        m_inFlight.insert(chosen);
-        m_recordOfScreenshot.insert(chosen, recordId);
-        emit resendImageDataOffline(content, chosen);
-        return true;
+        // While a screenshot of this record travels, the record waits for its address.
+        if (sendPairedScreenshot(recordId, screenshots))
+            return true;
     }
     return false;
 }
 
 void OfflineStorage::send_from_offline()
 {
-    QList<qint64> recordIds = m_pairs.keys();
-    // Oldest first, so a late record goes out before the ones after it.
-    std::sort(recordIds.begin(), recordIds.end());
-    for (const qint64 recordId : recordIds) {
-        if (m_inFlight.contains(recordId))
-            continue;
-        const QList<qint64> screenshots = m_pairs.value(recordId);
-        m_currentRecordId = recordId;
-        if (screenshots.isEmpty()) {
-            if (sendPairedRecord(recordId))
-                return;
-            continue;
-        }
-        // While a screenshot of this record travels, the record waits for its address.
-        if (sendPairedScreenshot(recordId, screenshots))
-            return;
-    }
+    if (m_owner.userId > 0)
+        sendNextPaired();
 }
 
 void OfflineStorage::slot_add_data_url(const QString& url, const QString& thumbnail_url,
@@ -289,8 +486,7 @@ void OfflineStorage::slot_add_data_url(const QString& url, const QString& thumbn
 
 void OfflineStorage::addAddressToRecord(qint64 recordId, const PendingAddress& address)
 {
-    const QString path = m_plainFolder + QStringLiteral("data/") + QString::number(recordId) +
-                         QStringLiteral(".txt");
+    const QString path = plainCopyPath(recordId);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Failed to open file!";
@@ -313,19 +509,85 @@ void OfflineStorage::addAddressToRecord(qint64 recordId, const PendingAddress& a
     entry.insert(QStringLiteral("screenshot_time"), address.time);
     screenshots.append(entry);
     record.insert(QStringLiteral("screenshots"), screenshots);
-    if (!writeAtomically(path, QJsonDocument(record).toJson(QJsonDocument::Indented)))
+    if (!writeAtomically(path, QJsonDocument(record).toJson(QJsonDocument::Indented)).isEmpty())
         qDebug() << "Failed to open file for writing!";
 }
 
-void OfflineStorage::removeFiles(qint64 requestId, int type) const
+void OfflineStorage::removeFiles(qint64 requestId, int type)
 {
     const QString folder = queueFolder(type);
     if (folder.isEmpty())
         return;
     QFile::remove(folder + QString::number(requestId));
     if (type == cTypeRecord)
-        QFile::remove(m_plainFolder + QStringLiteral("data/") + QString::number(requestId) +
-                      QStringLiteral(".txt"));
+        QFile::remove(plainCopyPath(requestId));
+    QFile::remove(ownerPath(type, requestId));
+    m_owners.remove(QPair<int, qint64>(type, requestId));
+    m_failures.remove(requestId);
+    m_serviceFailures.remove(requestId);
+    m_unstored.removeIf([requestId, type](const Unstored& item) {
+        return item.id == requestId && item.type == type;
+    });
+}
+
+void OfflineStorage::setAside(qint64 id, int type, const QString& reason)
+{
+    const QString name = QString::number(id);
+    const QString target = m_queueFolder + QStringLiteral("rejected/") + folderName(type);
+    bool moved = false;
+    bool fromMemory = false;
+    if (makePrivateFolder(target)) {
+        const auto move = [](const QString& from, const QString& to) {
+            return !QFile::exists(from) || (!QFile::exists(to) && QFile::rename(from, to));
+        };
+        // An earlier upload of the same id set aside keeps its name.
+        QString dest = target + QLatin1Char('/') + name;
+        for (int n = 1; QFile::exists(dest) || QFile::exists(dest + QStringLiteral(".txt")); ++n)
+            dest = target + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(n);
+        moved = move(queueFolder(type) + name, dest);
+        if (type == cTypeRecord)
+            moved = move(plainCopyPath(id), dest + QStringLiteral(".txt")) && moved;
+        moved = move(ownerPath(type, id), dest + QStringLiteral(".owner")) && moved;
+        for (const Unstored& item : std::as_const(m_unstored)) {
+            if (item.id == id && item.type == type) {
+                fromMemory = true;
+                moved =
+                    writeAtomically(dest + QStringLiteral(".txt"), item.data).isEmpty() && moved;
+            }
+        }
+    }
+    if (moved) {
+        qDebug() << "Offline queue: upload" << id << "of type" << type << "moved aside to" << target
+                 << "because" << reason;
+    } else {
+        // Left where it is, but passed over for the rest of the run so the others go on.
+        m_setAside.insert(QPair<int, qint64>(type, id));
+        qDebug() << "Offline queue: upload" << id << "of type" << type << "is passed over because"
+                 << reason << "- it could not be moved to" << target;
+    }
+    m_owners.remove(QPair<int, qint64>(type, id));
+    m_failures.remove(id);
+    m_serviceFailures.remove(id);
+    if (fromMemory || moved)
+        m_unstored.removeIf(
+            [id, type](const Unstored& item) { return item.id == id && item.type == type; });
+    for (QList<qint64>& screenshots : m_pairs) {
+        if (type == cTypeScreenshot)
+            screenshots.removeAll(id);
+    }
+    if (type == cTypeRecord)
+        m_pairs.remove(id);
+}
+
+void OfflineStorage::continueAfter(qint64 id)
+{
+    // The next upload goes out at once: the paired sending goes on where it was, anything else
+    // starts a scan.
+    const bool paired = m_pairedSends.remove(id);
+    if (paired && sendNextPaired())
+        return;
+    if (!paired || m_pairedSends.isEmpty())
+        onUploadPendingRequests();
 }
 
 void OfflineStorage::appendConfirmation(qint64 requestId) const
@@ -343,6 +605,8 @@ void OfflineStorage::appendConfirmation(qint64 requestId) const
 
 void OfflineStorage::on_clear_request_offline(qlonglong id, int type)
 {
+    // Its reply is in: an upload of another type with the same id may go now.
+    m_inFlight.remove(id);
     if (type == cTypeScreenshot) {
         const qint64 recordId = m_recordOfScreenshot.take(id);
         const qint64 owner = recordId != 0 ? recordId : m_currentRecordId;
@@ -360,19 +624,63 @@ void OfflineStorage::on_clear_request_offline(qlonglong id, int type)
         removeFiles(id, type);
     }
     appendConfirmation(id);
-    send_from_offline();
+    m_pairedSends.remove(id);
+    // When the paired records are done, the screenshots taken after the last of them go next.
+    if (m_owner.userId > 0 && !sendNextPaired() && m_pairedSends.isEmpty())
+        onUploadPendingRequests();
 }
 
 void OfflineStorage::onClearRequest(qlonglong id, int type)
 {
+    m_inFlight.remove(id);
     removeFiles(id, type);
     appendConfirmation(id);
     onUploadPendingRequests();
 }
 
+void OfflineStorage::onUploadRefused(qlonglong id, int type, const QString& reason)
+{
+    if (folderName(type).isEmpty() || id <= 0)
+        return;
+    m_inFlight.remove(id);
+    m_recordOfScreenshot.remove(id);
+    setAside(id, type, reason);
+    continueAfter(id);
+}
+
+void OfflineStorage::onUploadDeferred(qlonglong id, int type, bool serviceFailed)
+{
+    if (folderName(type).isEmpty() || id <= 0)
+        return;
+    ++m_failures[id];
+    if (!serviceFailed)
+        return;
+    // A service that fails one upload again and again must not hold the rest for ever.
+    if (++m_serviceFailures[id] < cMaxServiceFailures)
+        return;
+    m_inFlight.remove(id);
+    m_recordOfScreenshot.remove(id);
+    setAside(id, type, QStringLiteral("the service failed it %1 times").arg(cMaxServiceFailures));
+    continueAfter(id);
+}
+
+void OfflineStorage::onOwnerChanged(int userId, bool staged)
+{
+    const Owner owner{qMax(0, userId), staged};
+    if (owner == m_owner)
+        return;
+    m_owner = owner;
+    // The paired sending of the previous member ends here; the next scan starts afresh.
+    m_pairs.clear();
+    m_currentRecordId = 0;
+}
+
 void OfflineStorage::onUpdatePublicKey(const QByteArray& publicKey)
 {
-    m_publicKey = publicKey;
+    if (m_owner.staged)
+        m_stagingKey = publicKey;
+    else
+        m_publicKey = publicKey;
 }
 
 void OfflineStorage::onUploadStarted(qlonglong id)
@@ -384,4 +692,5 @@ void OfflineStorage::onUploadFinished(qlonglong id)
 {
     m_inFlight.remove(id);
     m_recordOfScreenshot.remove(id);
+    m_pairedSends.remove(id);
 }

@@ -4,10 +4,18 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 // On-disk queue of uploads that the service has not confirmed yet. Lives in the GUI thread.
+//
+// Each upload belongs to the member and the service (production or staging) it was recorded
+// under, noted in an owner file beside the queue ("owners/<folder>/<request id>"); only the
+// uploads of the member signed in now are sent. An upload that cannot be read, or that the
+// service refuses for good, is moved aside into "rejected/<folder>/" and never deleted.
 class OfflineStorage : public QObject
 {
     Q_OBJECT
@@ -20,6 +28,14 @@ public:
     // record before it, both sorted ascending; the arguments stay unchanged.
     static QHash<qint64, QList<qint64>> select_elements_between(const QList<qint64>& mas1,
                                                                 const QList<qint64>& mas2);
+
+    // Uploads on disk without an owner (left by a version that kept none, or stored while nobody
+    // was signed in) become userId's on production; nothing happens for user id 0.
+    void adoptUnownedUploads(int userId);
+
+    // How many failed tries of one upload, answered by a server error or a timeout, it gets
+    // before it is moved aside.
+    static constexpr int cMaxServiceFailures = 5;
 
 public slots:
     void onAddAndEncryptRequest(qlonglong id, const QByteArray& data, bool creat_files, int type);
@@ -35,14 +51,40 @@ public slots:
     void onUploadStarted(qlonglong id);
     void onUploadFinished(qlonglong id);
 
+    // Outcomes of a post that did not confirm the upload.
+    void onUploadRefused(qlonglong id, int type, const QString& reason);
+    void onUploadDeferred(qlonglong id, int type, bool serviceFailed);
+
+    // The member and service signed in now: uploads stored from now on are theirs, and only
+    // theirs are sent.
+    void onOwnerChanged(int userId, bool staged);
+
 signals:
-    void resendScreenMonitorData(const QByteArray& encryptedData, qlonglong requestId);
-    void resendScreenMonitorDataOffline(const QByteArray& encryptedData, qlonglong requestId);
-    void resendImageData(const QByteArray& encryptedData, qlonglong requestId);
-    void resendPhotoData(const QByteArray& encryptedData, qlonglong requestId);
-    void resendImageDataOffline(const QByteArray& encryptedData, qlonglong requestId);
+    void resendScreenMonitorData(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                                 bool staged);
+    void resendScreenMonitorDataOffline(const QByteArray& encryptedData, qlonglong requestId,
+                                        int userId, bool staged);
+    void resendImageData(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                         bool staged);
+    void resendPhotoData(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                         bool staged);
+    void resendImageDataOffline(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                                bool staged);
 
 private:
+    using Resend = void (OfflineStorage::*)(const QByteArray&, qlonglong, int, bool);
+
+    struct Owner
+    {
+        int userId = 0;
+        bool staged = false;
+        bool operator==(const Owner& other) const
+        {
+            return userId == other.userId && staged == other.staged;
+        }
+        bool operator!=(const Owner& other) const { return !(*this == other); }
+    };
+
     struct PendingAddress
     {
         QString url;
@@ -50,21 +92,48 @@ private:
         qlonglong time = 0;
     };
 
+    // An upload whose store failed; kept for the scans of this run.
+    struct Unstored
+    {
+        qint64 id = 0;
+        int type = 0;
+        Owner owner;
+        QByteArray data;
+    };
+
     QString queueFolder(int type) const;
+    QString ownerPath(int type, qint64 id) const;
+    QString plainCopyPath(qint64 id) const;
+    std::optional<Owner> ownerOf(int type, qint64 id) const;
+    bool isMine(int type, qint64 id) const;
+    QString writeOwner(int type, qint64 id, const Owner& owner);
+    // Empty on success, otherwise what went wrong.
+    QString store(qint64 id, const QByteArray& data, int type, const Owner& owner);
+    QByteArray keyFor(const Owner& owner) const;
     QList<qint64> listIds(const QString& folder) const;
-    // The content of the first eligible, not in-flight file of folder among ids; empty when none.
-    QByteArray firstEligible(const QString& folder, const QList<qint64>& ids, qint64* chosen) const;
-    bool sendFirst(int type, void (OfflineStorage::*signal)(const QByteArray&, qlonglong));
+    // The ids of the signed-in member's uploads of a type, those that failed least often first.
+    QList<qint64> ownIds(int type) const;
+    void sortByFailures(QList<qint64>& ids) const;
+    // The content of the first eligible, not in-flight file among ids; an ineligible file is
+    // moved aside on the way. Empty when none.
+    QByteArray firstEligible(int type, const QList<qint64>& ids, qint64* chosen);
+    bool sendFirst(int type, Resend signal);
     void photoStep();
+    bool sendNextPaired();
     bool sendPairedRecord(qint64 recordId);
     bool sendPairedScreenshot(qint64 recordId, const QList<qint64>& screenshots);
+    bool retryUnstored();
     void addAddressToRecord(qint64 recordId, const PendingAddress& address);
     void appendConfirmation(qint64 requestId) const;
-    void removeFiles(qint64 requestId, int type) const;
+    void removeFiles(qint64 requestId, int type);
+    void setAside(qint64 id, int type, const QString& reason);
+    void continueAfter(qint64 id);
+    void emitResend(Resend signal, const QByteArray& envelope, qint64 id);
 
     QString m_plainFolder;
     QString m_queueFolder;
     QByteArray m_publicKey;
+    QByteArray m_stagingKey;
     QHash<qint64, QList<qint64>> m_pairs;
     qint64 m_currentRecordId = 0;
     QSet<qint64> m_inFlight;
@@ -72,4 +141,12 @@ private:
     // when a later scan has moved the paired sending on.
     QHash<qint64, qint64> m_recordOfScreenshot;
     QList<PendingAddress> m_pendingAddresses;
+    Owner m_owner;
+    mutable QHash<QPair<int, qint64>, std::optional<Owner>> m_owners;
+    QHash<qint64, int> m_failures;
+    QHash<qint64, int> m_serviceFailures;
+    QSet<qint64> m_pairedSends;
+    // Uploads that could not be moved aside: passed over for the rest of the run.
+    QSet<QPair<int, qint64>> m_setAside;
+    QList<Unstored> m_unstored;
 };

@@ -1,6 +1,7 @@
 #include "core/base.h"
 
 #include "core/version.h"
+#include "models/savedlists.h"
 #include "monitoring/screenmonitor.h"
 #include "network/network.h"
 
@@ -33,6 +34,38 @@ template<typename F> bool callInThreadAndWait(QObject* obj, F f, int timeoutMs)
         },
         Qt::QueuedConnection);
     return done->tryAcquire(1, timeoutMs);
+}
+
+// The member and service whose lists the saved copies are.
+const QString cFileListsOwner = QStringLiteral("data_owner");
+
+QByteArray listsOwnerText(int userId, bool staged)
+{
+    return QByteArray::number(userId) + (staged ? " staging" : " production");
+}
+
+// Lists of one member are never shown to another: the lists on screen and on disk go, and the
+// new member's come with the next refresh. Lists saved before their owner was noted are the
+// member's when adoptUnowned holds.
+void keepSavedListsOf(Models& models, int userId, bool staged, bool adoptUnowned)
+{
+    const QByteArray owner = listsOwnerText(userId, staged);
+    const QByteArray saved = readSavedFile(cFileListsOwner).trimmed();
+    if (saved == owner)
+        return;
+    if (!saved.isEmpty() || !adoptUnowned) {
+        if (!saved.isEmpty())
+            qDebug() << "Saved lists of another member are dropped";
+        models.onUpdateTaskModel({});
+        models.onUpdateProjectModel({});
+        models.onUpdateClientsModel({});
+        models.onUpdateContactModel({});
+        models.onUpdateMembershipModel({});
+        models.onUpdateTeamModel({});
+        models.onUpdateOrganizationModel({});
+        models.onUpdateOrganization(0, QString());
+    }
+    writeSavedFile(cFileListsOwner, owner);
 }
 
 } // namespace
@@ -75,6 +108,11 @@ Base::Base(QObject* parent)
         m_gui.skipWelcomeScreen();
     m_gui.changeIconMode(m_prefs.showIconMode());
     m_offlineStorage.onUpdatePublicKey(m_prefs.publicKey());
+    // What is on disk from before owners were noted belongs to the member of the preferences,
+    // who is the one signed in on production.
+    m_offlineStorage.adoptUnownedUploads(m_prefs.userId());
+    if (m_prefs.userId() > 0)
+        keepSavedListsOf(m_models, m_prefs.userId(), false, true);
 
     m_networkThread->start(QThread::InheritPriority);
     m_monitorThread->start(QThread::InheritPriority);
@@ -149,7 +187,11 @@ void Base::connectNetworkToGuiThread()
             &OfflineStorage::on_clear_request_offline);
     connect(network, &Network::updatePublicKey, &m_offlineStorage,
             &OfflineStorage::onUpdatePublicKey);
-    connect(network, &Network::updatePublicKey, &m_prefs, &Prefs::onUpdatePublicKey);
+    // The stored key seals production uploads at the next start; a staging key is never kept.
+    connect(network, &Network::updatePublicKey, this, [this](const QByteArray& key) {
+        if (!m_isStaged)
+            m_prefs.onUpdatePublicKey(key);
+    });
     connect(network, &Network::updateOrganization, &m_models, &Models::onUpdateOrganization);
     connect(network, &Network::signalAddScreenshotUrlOffline, &m_offlineStorage,
             &OfflineStorage::slot_add_data_url);
@@ -166,6 +208,11 @@ void Base::connectNetworkToGuiThread()
     connect(network, &Network::uploadStarted, &m_offlineStorage, &OfflineStorage::onUploadStarted);
     connect(network, &Network::uploadFinished, &m_offlineStorage,
             &OfflineStorage::onUploadFinished);
+    connect(network, &Network::uploadRefused, &m_offlineStorage, &OfflineStorage::onUploadRefused);
+    connect(network, &Network::uploadDeferred, &m_offlineStorage,
+            &OfflineStorage::onUploadDeferred);
+    connect(network, &Network::queueOwnerChanged, &m_offlineStorage,
+            &OfflineStorage::onOwnerChanged);
 
     connect(network, &Network::updateTaskList, m_monitor, &ScreenMonitor::onUpdateTaskList);
     connect(network, &Network::todayWorkedTime, m_monitor, &ScreenMonitor::onTotalWorkedInit);
@@ -529,6 +576,8 @@ void Base::onUpdateCredentials(int userId, const QString& authToken)
     // every sign-in and sign-out, stored or not.
     m_userId = userId;
     m_prefs.setUserId(userId);
+    if (userId > 0)
+        keepSavedListsOf(m_models, userId, m_isStaged, false);
     // Credentials of the staging server are never stored.
     if (!m_isStaged)
         m_prefs.updateCredentials(userId, authToken);

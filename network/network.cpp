@@ -132,6 +132,20 @@ bool isUploadKind(int kind)
            kind == kActivityOffline || kind == kPhoto;
 }
 
+int uploadType(int kind)
+{
+    switch (kind) {
+    case kActivity:
+    case kActivityOffline:
+        return cTypeRecord;
+    case kScreenshot:
+    case kScreenshotOffline:
+        return cTypeScreenshot;
+    default:
+        return cTypePhoto;
+    }
+}
+
 bool isListKind(int kind)
 {
     return kind == kClients || kind == kProjects || kind == kTasks || kind == kOrganizations ||
@@ -393,6 +407,7 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         return;
     const int kind = pnetReply->property("api").toInt();
     const qlonglong rid = pnetReply->property("rid").toLongLong();
+    bool confirmed = false;
 
     if (isListKind(kind)) {
         --m_pendingRefresh;
@@ -494,11 +509,11 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         }
         case kScreenshot:
         case kScreenshotOffline:
-            handleScreenshotReply(value, kind, rid);
+            confirmed = handleScreenshotReply(value, kind, rid);
             break;
         case kActivity:
         case kActivityOffline:
-            handleActivityReply(value, kind, rid);
+            confirmed = handleActivityReply(value, kind, rid);
             break;
         case kSwitchOrganization:
             emit siganlCloseWindows();
@@ -528,14 +543,43 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
             break;
         case kPhoto:
             emit clearRequest(rid, cTypePhoto);
+            confirmed = true;
             break;
         default:
             break;
         }
     }
 
-    if (isUploadKind(kind) && m_uploadsInFlight.remove(rid))
-        emit uploadFinished(rid);
+    if (isUploadKind(kind)) {
+        reportUploadOutcome(pnetReply, kind, rid, confirmed);
+        if (m_uploadsInFlight.remove(rid))
+            emit uploadFinished(rid);
+    }
+}
+
+void Network::reportUploadOutcome(QNetworkReply* reply, int kind, qlonglong rid, bool confirmed)
+{
+    if (confirmed || rid <= 0)
+        return;
+    const int type = uploadType(kind);
+    if (reply->error() == QNetworkReply::NoError) {
+        emit uploadRefused(rid, type, QStringLiteral("the reply does not confirm it"));
+        return;
+    }
+    const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusValue.isValid() ? statusValue.toInt() : 0;
+    // A rejected sign-in, a request timeout and a busy service say nothing about the upload
+    // itself; any other client error refuses it whatever its next try.
+    const bool refused =
+        status >= 400 && status < 500 && status != 401 && status != 408 && status != 429;
+    if (refused) {
+        emit uploadRefused(
+            rid, type, QStringLiteral("the service refused it with HTTP status %1").arg(status));
+        return;
+    }
+    const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError ||
+                          reply->error() == QNetworkReply::TimeoutError;
+    emit uploadDeferred(rid, type, timedOut || status >= 500 || status == 408 || status == 429);
 }
 
 void Network::setOffline(bool offline)
@@ -665,8 +709,12 @@ void Network::handleUserLogined(const QJsonObject& obj)
     }
     m_publicKey = key.toUtf8();
     m_userId = id;
+    // The queue learns the new owner before anything of the new session reaches it.
+    announceQueueOwner();
     setAuthorization(token);
     m_refreshTimer->start();
+    // Uploads this member left waiting at an earlier session go out now.
+    m_pendingUploadTimer->start();
     emit updateCredentials(id, token);
     emit updatePublicKey(m_publicKey);
     getTodayTrackedTask();
@@ -679,6 +727,7 @@ void Network::setCredentials(int userId, const QString& authToken)
     if (userId <= 0 || authToken.isEmpty())
         return;
     m_userId = userId;
+    announceQueueOwner();
     setAuthorization(authToken);
     if (m_refreshTimer)
         m_refreshTimer->start();
@@ -694,6 +743,7 @@ void Network::signOut()
     m_userId = 0;
     m_verdict = Verdict::Unknown;
     clearAuthorization();
+    announceQueueOwner();
     emit updateCredentials(0, QString());
     emit siganlCloseWindows();
 }
@@ -717,6 +767,7 @@ void Network::setIsStaged(bool st)
     // A token of one server is never shown to the other.
     clearAuthorization();
     m_isStaged = st;
+    announceQueueOwner();
     emit isStagedChanged(st);
 }
 
@@ -725,6 +776,7 @@ void Network::onStagingFallback(const QString& loginError)
     if (m_isStaged && !loginError.isEmpty()) {
         m_isStaged = false;
         clearAuthorization();
+        announceQueueOwner();
         emit isStagedChanged(false);
     }
 }
@@ -1137,35 +1189,54 @@ void Network::on_send_photo(const QJsonObject& photoData)
     sendLiveUpload(photoData, cTypePhoto, kPhoto, cUrlSavePhoto);
 }
 
-void Network::onResendScreenMonitorData(const QByteArray& encryptedData, qlonglong requestId)
+void Network::sendQueuedUpload(int kind, const QString& path, const QByteArray& envelope,
+                               qlonglong rid, int userId, bool staged)
 {
-    sendUpload(kActivity, cUrlScreenMonitorData, encryptedData, requestId);
+    // The queue may not have heard of a switch of member or service yet; its upload waits for
+    // the next sign-in of its own member.
+    if (userId <= 0 || userId != m_userId || staged != m_isStaged) {
+        if (!m_uploadsInFlight.contains(rid))
+            emit uploadFinished(rid);
+        return;
+    }
+    sendUpload(kind, path, envelope, rid);
 }
 
-void Network::onResendScreenMonitorDataOffline(const QByteArray& encryptedData, qlonglong requestId)
+void Network::onResendScreenMonitorData(const QByteArray& encryptedData, qlonglong requestId,
+                                        int userId, bool staged)
 {
-    sendUpload(kActivityOffline, cUrlScreenMonitorData, encryptedData, requestId);
+    sendQueuedUpload(kActivity, cUrlScreenMonitorData, encryptedData, requestId, userId, staged);
 }
 
-void Network::onResendScreenshot(const QByteArray& encryptedData, qlonglong requestId)
+void Network::onResendScreenMonitorDataOffline(const QByteArray& encryptedData, qlonglong requestId,
+                                               int userId, bool staged)
 {
-    sendUpload(kScreenshot, cUrlSaveImage, encryptedData, requestId);
+    sendQueuedUpload(kActivityOffline, cUrlScreenMonitorData, encryptedData, requestId, userId,
+                     staged);
 }
 
-void Network::onResendScreenshotOffline(const QByteArray& encryptedData, qlonglong requestId)
+void Network::onResendScreenshot(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                                 bool staged)
 {
-    sendUpload(kScreenshotOffline, cUrlSaveImage, encryptedData, requestId);
+    sendQueuedUpload(kScreenshot, cUrlSaveImage, encryptedData, requestId, userId, staged);
 }
 
-void Network::on_resend_photo(const QByteArray& encryptedData, qlonglong requestId)
+void Network::onResendScreenshotOffline(const QByteArray& encryptedData, qlonglong requestId,
+                                        int userId, bool staged)
 {
-    sendUpload(kPhoto, cUrlSavePhoto, encryptedData, requestId);
+    sendQueuedUpload(kScreenshotOffline, cUrlSaveImage, encryptedData, requestId, userId, staged);
 }
 
-void Network::handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid)
+void Network::on_resend_photo(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                              bool staged)
+{
+    sendQueuedUpload(kPhoto, cUrlSavePhoto, encryptedData, requestId, userId, staged);
+}
+
+bool Network::handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid)
 {
     if (!value.isObject())
-        return;
+        return false;
     const QJsonObject obj = value.toObject();
     const qint64 time = wholeNumber(obj.value(cKeyScreenshotTime));
     const QString thumbnail = obj.value(cKeyScreenshotThumbnailUrl).toString();
@@ -1177,12 +1248,13 @@ void Network::handleScreenshotReply(const QJsonValue& value, int kind, qlonglong
         emit signalAddScreenshotUrlOffline(url, thumbnail, time);
         emit clearRequestOffline(rid, cTypeScreenshot);
     }
+    return true;
 }
 
-void Network::handleActivityReply(const QJsonValue& value, int kind, qlonglong rid)
+bool Network::handleActivityReply(const QJsonValue& value, int kind, qlonglong rid)
 {
     if (!value.isObject())
-        return;
+        return false;
     const QJsonObject obj = value.toObject();
     const QString verdict = obj.value(cKeyTimeTracking).toString();
     m_disabledCheckTimer->start();
@@ -1197,10 +1269,20 @@ void Network::handleActivityReply(const QJsonValue& value, int kind, qlonglong r
     } else if (verdict == QLatin1String("disable")) {
         emit signalWindowBudgetLimit(obj.value(cKeyMessage).toString());
     } else {
-        return;
+        return false;
     }
     if (kind == kActivity)
         emit clearRequest(rid, cTypeRecord);
     else
         emit clearRequestOffline(rid, cTypeRecord);
+    return true;
+}
+
+void Network::announceQueueOwner()
+{
+    if (m_userId == m_announcedOwnerId && m_isStaged == m_announcedOwnerStaged)
+        return;
+    m_announcedOwnerId = m_userId;
+    m_announcedOwnerStaged = m_isStaged;
+    emit queueOwnerChanged(m_userId, m_isStaged);
 }

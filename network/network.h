@@ -105,11 +105,18 @@ public slots:
     void on_send_photo(const QJsonObject& photoData);
     void onRepeatUserDisabled();
 
-    void onResendScreenMonitorData(const QByteArray& encryptedData, qlonglong requestId);
-    void onResendScreenMonitorDataOffline(const QByteArray& encryptedData, qlonglong requestId);
-    void onResendScreenshot(const QByteArray& encryptedData, qlonglong requestId);
-    void on_resend_photo(const QByteArray& encryptedData, qlonglong requestId);
-    void onResendScreenshotOffline(const QByteArray& encryptedData, qlonglong requestId);
+    // Queued uploads name the member and the service they were recorded under; one of anybody
+    // else is not posted, whoever is signed in now.
+    void onResendScreenMonitorData(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                                   bool staged);
+    void onResendScreenMonitorDataOffline(const QByteArray& encryptedData, qlonglong requestId,
+                                          int userId, bool staged);
+    void onResendScreenshot(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                            bool staged);
+    void on_resend_photo(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                         bool staged);
+    void onResendScreenshotOffline(const QByteArray& encryptedData, qlonglong requestId, int userId,
+                                   bool staged);
     void onSetOffline();
     void uploadPendingRequests();
     QByteArray encryptRequest(const QByteArray& body) const;
@@ -184,6 +191,15 @@ signals:
     // whatever the outcome.
     void uploadStarted(qlonglong id);
     void uploadFinished(qlonglong id);
+    // The service refused the upload for good (a client error, or a reply without what confirms
+    // it): posting it again cannot help.
+    void uploadRefused(qlonglong id, int type, const QString& reason);
+    // The upload did not get through this time (no connection, a timeout, a server error);
+    // serviceFailed when the service answered with a server error or the post timed out.
+    void uploadDeferred(qlonglong id, int type, bool serviceFailed);
+    // The member and the service that uploads recorded from now on belong to; user id 0 while
+    // nobody is signed in.
+    void queueOwnerChanged(int userId, bool staged);
 
     // Answers to the two calls Base waits for.
     void sig_res_login(bool stat);
@@ -199,6 +215,10 @@ private:
 
     QNetworkReply* send(int kind, Verb verb, const QString& path, const QByteArray& body = {});
     void sendUpload(int kind, const QString& path, const QByteArray& envelope, qlonglong rid);
+    void sendQueuedUpload(int kind, const QString& path, const QByteArray& envelope, qlonglong rid,
+                          int userId, bool staged);
+    void reportUploadOutcome(QNetworkReply* reply, int kind, qlonglong rid, bool confirmed);
+    void announceQueueOwner();
     void sendLiveUpload(const QJsonObject& upload, int type, int kind, const QString& path);
     void guardReply(QNetworkReply* reply) const;
     void setLoginError(const QString& text);
@@ -221,8 +241,9 @@ private:
     void handleCurrentTime(const QJsonValue& value);
     void handleBudget(const QJsonValue& value);
     void handleUpdateCheck(const QJsonValue& value);
-    void handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid);
-    void handleActivityReply(const QJsonValue& value, int kind, qlonglong rid);
+    // Each returns whether the reply confirmed the upload.
+    bool handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid);
+    bool handleActivityReply(const QJsonValue& value, int kind, qlonglong rid);
 
     Intervals m_intervals;
     qint64 m_replyLimit = cDefaultReplyLimit;
@@ -256,4 +277,6 @@ private:
     Verdict m_verdict = Verdict::Unknown;
     bool m_stopped = false;
     QSet<qlonglong> m_uploadsInFlight;
+    int m_announcedOwnerId = 0;
+    bool m_announcedOwnerStaged = false;
 };

@@ -78,6 +78,8 @@ void BM_QueueScan(benchmark::State& state)
         }
     }
     OfflineStorage storage;
+    storage.adoptUnownedUploads(7);
+    storage.onOwnerChanged(7, false);
     QObject::connect(&storage, &OfflineStorage::resendImageData, &storage,
                      [&storage](const QByteArray&, qlonglong id) { storage.onUploadFinished(id); });
     for (auto _ : state)

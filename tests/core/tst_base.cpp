@@ -2,12 +2,14 @@
 #include "core/base.h"
 #include "core/logger.h"
 #include "core/secretstore.h"
+#include "models/savedlists.h"
 #include "monitoring/screenmonitor.h"
 #include "network/network.h"
 
 #include "support/signallog.h"
 #include "support/testenv.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QJsonObject>
 #include <QSettings>
@@ -80,6 +82,8 @@ private slots:
     void onlyFirstTaskListSendsStatus();
     void budgetLimitStopsARunningTask();
     void taskToResumeIsStoredOnChange();
+    void savedListsFollowTheirMember_data();
+    void savedListsFollowTheirMember();
 
     void runSendsStoredCredentials_data();
     void runSendsStoredCredentials();
@@ -577,6 +581,68 @@ void TestBase::budgetLimitStopsARunningTask()
     QTRY_COMPARE(recorder.events(),
                  QStringList({QStringLiteral("limit(spent)"), QStringLiteral("stop"),
                               QStringLiteral("limit(spent)")}));
+}
+
+void TestBase::savedListsFollowTheirMember_data()
+{
+    QTest::addColumn<QByteArray>("savedOwner");
+    QTest::addColumn<int>("storedMember");
+    QTest::addColumn<bool>("staged");
+    QTest::addColumn<int>("signedIn");
+    QTest::addColumn<bool>("shownAtStart");
+    QTest::addColumn<bool>("shownAfterSignIn");
+
+    QTest::newRow("the same member again")
+        << QByteArray("5 production") << 5 << false << 5 << true << true;
+    QTest::newRow("another member")
+        << QByteArray("5 production") << 5 << false << 6 << true << false;
+    QTest::newRow("the same id on staging")
+        << QByteArray("5 production") << 5 << true << 5 << true << false;
+    // Lists saved before their owner was noted are the stored member's.
+    QTest::newRow("older lists, the stored member")
+        << QByteArray() << 5 << false << 5 << true << true;
+    QTest::newRow("older lists, another member")
+        << QByteArray() << 5 << false << 6 << true << false;
+    // The stored sign-in is another member's than the lists': they are not shown at all.
+    QTest::newRow("lists of a staging session")
+        << QByteArray("5 staging") << 5 << false << 5 << false << false;
+}
+
+void TestBase::savedListsFollowTheirMember()
+{
+    QFETCH(QByteArray, savedOwner);
+    QFETCH(int, storedMember);
+    QFETCH(bool, staged);
+    QFETCH(int, signedIn);
+    QFETCH(bool, shownAtStart);
+    QFETCH(bool, shownAfterSignIn);
+
+    SaveData({QJsonObject{{QStringLiteral("id"), 101},
+                          {QStringLiteral("task_name"), QStringLiteral("Secret plans")},
+                          {QStringLiteral("name"), QStringLiteral("Secret plans")}}},
+             QStringLiteral("data_tasks"));
+    writeSavedFile(QStringLiteral("orgId"), "3");
+    writeSavedFile(QStringLiteral("orgName"), "First member's company");
+    if (!savedOwner.isEmpty())
+        writeSavedFile(QStringLiteral("data_owner"), savedOwner);
+    writePreferences({{QStringLiteral("UserId"), storedMember}});
+
+    Base base;
+    const auto tasks = [&base]() {
+        return models(base).property("taskModel").value<QAbstractItemModel*>()->rowCount();
+    };
+    QCOMPARE(tasks(), shownAtStart ? 1 : 0);
+    QCOMPARE(models(base).currentOrganizationName().isEmpty(), !shownAtStart);
+
+    base.setIsStaged(staged);
+    Network* n = network(base);
+    inThreadOf(n, [n, signedIn]() { emit n->updateCredentials(signedIn, QStringLiteral("t")); });
+    QTRY_COMPARE(base.userId(), signedIn);
+    QCOMPARE(tasks(), shownAfterSignIn ? 1 : 0);
+    QCOMPARE(models(base).currentOrganizationName().isEmpty(), !shownAfterSignIn);
+    // Nor are they on disk for the next start.
+    QCOMPARE(RestoreData(QStringLiteral("data_tasks")).size(), shownAfterSignIn ? 1 : 0);
+    QCOMPARE(readSavedFile(QStringLiteral("orgName")).isEmpty(), !shownAfterSignIn);
 }
 
 void TestBase::taskToResumeIsStoredOnChange()

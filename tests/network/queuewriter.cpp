@@ -16,6 +16,8 @@ int main(int argc, char* argv[])
     if (!keyFile.open(QIODevice::ReadOnly))
         return 1;
     OfflineStorage storage;
+    // The member signed in while the uploads pile up.
+    storage.onOwnerChanged(app.arguments().value(2).toInt(), false);
     storage.onUpdatePublicKey(keyFile.readAll());
     const qint64 first = QDateTime::currentMSecsSinceEpoch();
     // Screenshots, a photo and the record of their interval, over and over.

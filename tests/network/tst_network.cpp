@@ -46,6 +46,72 @@ TestResponse jsonReply(const QByteArray& body, int status = 200)
 
 const QString cApi = QStringLiteral("/api/v1/");
 
+const QStringList cUploadPaths = {QStringLiteral("screenmonitor/add"),
+                                  QStringLiteral("screenmonitor/saveScreenmonitorImage"),
+                                  QStringLiteral("screenmonitor/uploadWorkingUserPhoto")};
+
+// The queue and the network wired as the controller wires them; the network's scans reach the
+// queue only when scans holds.
+void connectQueue(OfflineStorage& storage, Network* n, bool scans)
+{
+    QObject::connect(n, &Network::addAndEncryptRequest, &storage,
+                     &OfflineStorage::onAddAndEncryptRequest);
+    QObject::connect(n, &Network::clearRequest, &storage, &OfflineStorage::onClearRequest);
+    QObject::connect(n, &Network::clearRequestOffline, &storage,
+                     &OfflineStorage::on_clear_request_offline);
+    QObject::connect(n, &Network::updatePublicKey, &storage, &OfflineStorage::onUpdatePublicKey);
+    QObject::connect(n, &Network::signalAddScreenshotUrlOffline, &storage,
+                     &OfflineStorage::slot_add_data_url);
+    if (scans)
+        QObject::connect(n, &Network::sig_uploadPendingRequests, &storage,
+                         &OfflineStorage::onUploadPendingRequests);
+    QObject::connect(n, &Network::uploadStarted, &storage, &OfflineStorage::onUploadStarted);
+    QObject::connect(n, &Network::uploadFinished, &storage, &OfflineStorage::onUploadFinished);
+    QObject::connect(n, &Network::uploadRefused, &storage, &OfflineStorage::onUploadRefused);
+    QObject::connect(n, &Network::uploadDeferred, &storage, &OfflineStorage::onUploadDeferred);
+    QObject::connect(n, &Network::queueOwnerChanged, &storage, &OfflineStorage::onOwnerChanged);
+    QObject::connect(&storage, &OfflineStorage::resendScreenMonitorData, n,
+                     &Network::onResendScreenMonitorData);
+    QObject::connect(&storage, &OfflineStorage::resendScreenMonitorDataOffline, n,
+                     &Network::onResendScreenMonitorDataOffline);
+    QObject::connect(&storage, &OfflineStorage::resendImageData, n, &Network::onResendScreenshot);
+    QObject::connect(&storage, &OfflineStorage::resendImageDataOffline, n,
+                     &Network::onResendScreenshotOffline);
+    QObject::connect(&storage, &OfflineStorage::resendPhotoData, n, &Network::on_resend_photo);
+}
+
+QString queuePath(const QString& sub)
+{
+    return AppData::folder() + QStringLiteral("/OfflineStorage/") + sub;
+}
+
+int filesIn(const QString& sub)
+{
+    return int(QDir(queuePath(sub)).entryList(QDir::Files).size());
+}
+
+// The "n" member of each upload the stand-in took, in the order it took them.
+QList<int> delivered(const ServiceStandIn& standIn)
+{
+    QList<int> out;
+    for (const ReceivedUpload& upload : standIn.uploads()) {
+        if (!upload.answer.isNull())
+            out.append(QJsonDocument::fromJson(upload.envelope.body)
+                           .object()
+                           .value(QStringLiteral("n"))
+                           .toInt());
+    }
+    return out;
+}
+
+QByteArray numbered(int n, int userId = 7)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("n"), n},
+                                     {QStringLiteral("task_id"), 101},
+                                     {QStringLiteral("user_id"), userId}})
+        .toJson(QJsonDocument::Indented);
+}
+
 } // namespace
 
 class TestNetwork : public QObject
@@ -95,6 +161,11 @@ private slots:
     void stagingGoesToTheStagingService();
     void standInAnswersOnlyTheServicesVerbs_data();
     void standInAnswersOnlyTheServicesVerbs();
+    void queueReplyOutcomes_data();
+    void queueReplyOutcomes();
+    void queueBelongsToItsMember();
+    void failedQueueWriteIsDeliveredLater();
+    void queuedUploadOfAnotherSignInIsNotPosted();
 
 private:
     void restartNetwork(const Network::Intervals& intervals);
@@ -623,9 +694,25 @@ void TestNetwork::uploadReplies_data()
         << QByteArray(R"({"success":{"timeTracking":"enable","task_id":5,"estimateTime":3600,)"
                       R"("trackedTime":120,"taskConsumedTime":60}})")
         << 200 << QStringList{"taskTime(5,0,120,60)", "clear(99,1)"};
+    // A reply without the verdict confirms nothing, and posting the record again cannot help.
     QTest::newRow("record, Enable")
         << "record" << QByteArray(R"({"success":{"timeTracking":"Enable"}})") << 200
-        << QStringList{};
+        << QStringList{"refused(99,1,the reply does not confirm it)"};
+    QTest::newRow("record, client error")
+        << "record" << QByteArray(R"({"error":"bad"})") << 400
+        << QStringList{"refused(99,1,the service refused it with HTTP status 400)"};
+    QTest::newRow("paired record, another member's")
+        << "pairedRecord" << QByteArray(R"({"error":"forbidden"})") << 403
+        << QStringList{"refused(99,1,the service refused it with HTTP status 403)"};
+    // Nothing wrong with the upload itself: it waits for the next try.
+    QTest::newRow("record, sign-in refused")
+        << "record" << QByteArray(R"({"error":"unauthorized"})") << 401
+        << QStringList{"deferred(99,1,false)"};
+    QTest::newRow("screenshot, service unavailable")
+        << "screenshot" << QByteArray(R"({"error":"busy"})") << 503
+        << QStringList{"deferred(99,2,true)"};
+    QTest::newRow("screenshot, connection dropped")
+        << "screenshot" << QByteArray() << 0 << QStringList{"deferred(99,2,false)"};
     QTest::newRow("paired record, disable")
         << "pairedRecord" << QByteArray(R"({"timeTracking":"disable","message":"no"})") << 200
         << QStringList{"budget(no)", "clearOffline(99,1)"};
@@ -639,11 +726,12 @@ void TestNetwork::uploadReplies_data()
         << QByteArray(R"({"success":{"screenshot_time":1700000000,"screenshot_url":"u"}})") << 200
         << QStringList{"urlOffline(u,,1700000000)", "clearOffline(99,2)"};
     QTest::newRow("screenshot, not an object")
-        << "screenshot" << QByteArray(R"({"success":[1]})") << 200 << QStringList{};
+        << "screenshot" << QByteArray(R"({"success":[1]})") << 200
+        << QStringList{"refused(99,2,the reply does not confirm it)"};
     QTest::newRow("photo, success false")
         << "photo" << QByteArray(R"({"success":false})") << 200 << QStringList{"clear(99,3)"};
-    QTest::newRow("photo, server error")
-        << "photo" << QByteArray(R"({"success":true})") << 500 << QStringList{};
+    QTest::newRow("photo, server error") << "photo" << QByteArray(R"({"success":true})") << 500
+                                         << QStringList{"deferred(99,3,true)"};
 }
 
 void TestNetwork::uploadReplies()
@@ -652,10 +740,16 @@ void TestNetwork::uploadReplies()
     QFETCH(QByteArray, reply);
     QFETCH(int, status);
     QFETCH(QStringList, expected);
-    for (const QString& path : {QStringLiteral("screenmonitor/add"),
-                                QStringLiteral("screenmonitor/saveScreenmonitorImage"),
-                                QStringLiteral("screenmonitor/uploadWorkingUserPhoto")})
-        m_standIn->server().setRoute(cApi + path, jsonReply(reply, status));
+    const QStringList uploadPaths = {QStringLiteral("screenmonitor/add"),
+                                     QStringLiteral("screenmonitor/saveScreenmonitorImage"),
+                                     QStringLiteral("screenmonitor/uploadWorkingUserPhoto")};
+    TestResponse response = jsonReply(reply, status);
+    // A link that breaks: the client cannot tell whether the service took the upload.
+    response.corrupt = status == 0;
+    for (const QString& path : uploadPaths)
+        m_standIn->server().setRoute(cApi + path, response);
+    // Queued uploads go out only under the member they were recorded for.
+    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
     SignalLog log;
     Network* n = m_fixture->network;
     log.watch(n, &Network::signalUpdateTaskTime, QStringLiteral("taskTime"));
@@ -665,28 +759,33 @@ void TestNetwork::uploadReplies()
     log.watch(n, &Network::signalAddScreenshotUrl, QStringLiteral("url"));
     log.watch(n, &Network::signalAddScreenshotUrlOffline, QStringLiteral("urlOffline"));
     log.watch(n, &Network::uploadFinished, QStringLiteral("finished"));
+    log.watch(n, &Network::uploadRefused, QStringLiteral("refused"));
+    log.watch(n, &Network::uploadDeferred, QStringLiteral("deferred"));
 
     const QByteArray envelope = "{\"data\":\"AAAA\"}";
     m_fixture->call([slot, envelope](Network* n) {
         if (slot == QLatin1String("record"))
-            n->onResendScreenMonitorData(envelope, 99);
+            n->onResendScreenMonitorData(envelope, 99, 7, false);
         else if (slot == QLatin1String("pairedRecord"))
-            n->onResendScreenMonitorDataOffline(envelope, 99);
+            n->onResendScreenMonitorDataOffline(envelope, 99, 7, false);
         else if (slot == QLatin1String("screenshot"))
-            n->onResendScreenshot(envelope, 99);
+            n->onResendScreenshot(envelope, 99, 7, false);
         else if (slot == QLatin1String("pairedScreenshot"))
-            n->onResendScreenshotOffline(envelope, 99);
+            n->onResendScreenshotOffline(envelope, 99, 7, false);
         else
-            n->on_resend_photo(envelope, 99);
+            n->on_resend_photo(envelope, 99, 7, false);
         // A second post of the same upload while the first travels is refused.
-        n->on_resend_photo(envelope, 99);
-        n->on_resend_photo(QByteArray(), 100);
+        n->on_resend_photo(envelope, 99, 7, false);
+        n->on_resend_photo(QByteArray(), 100, 7, false);
     });
     QTRY_VERIFY(log.events().contains(QStringLiteral("finished(99)")));
     expected.append(QStringLiteral("finished(99)"));
     QCOMPARE(log.events(), expected);
-    QCOMPARE(m_standIn->server().requests().size(), 1);
-    QCOMPARE(m_standIn->server().requests().first().body, envelope);
+    QList<TestRequest> uploads;
+    for (const QString& path : uploadPaths)
+        uploads += requestsTo(path);
+    QCOMPARE(uploads.size(), 1);
+    QCOMPARE(uploads.first().body, envelope);
 }
 
 void TestNetwork::liveUploads()
@@ -1016,6 +1115,7 @@ void TestNetwork::stalledUploadStaysQueued()
     connect(n, &Network::clearRequest, &storage, &OfflineStorage::onClearRequest);
     connect(n, &Network::uploadStarted, &storage, &OfflineStorage::onUploadStarted);
     connect(n, &Network::uploadFinished, &storage, &OfflineStorage::onUploadFinished);
+    storage.onOwnerChanged(7, false);
     SignalLog log;
     log.watch(n, &Network::clearRequest, QStringLiteral("clear"));
     log.watch(n, &Network::uploadFinished, QStringLiteral("finished"));
@@ -1502,6 +1602,261 @@ void TestNetwork::standInAnswersOnlyTheServicesVerbs()
     std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, verb, "{}"));
     QTRY_VERIFY(reply->isFinished());
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+}
+
+using IntList = QList<int>;
+
+void TestNetwork::queueReplyOutcomes_data()
+{
+    // The oldest of three waiting records meets the outcome; "posts" counts the posts until the
+    // queue stops by itself, "firstRound" what the service has taken by then, and "delivered"
+    // what it has taken after one more scan.
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<int>("posts");
+    QTest::addColumn<IntList>("firstRound");
+    QTest::addColumn<IntList>("delivered");
+    QTest::addColumn<bool>("setAside");
+
+    // Worth another try, after the others.
+    QTest::newRow("connection dropped") << "drop" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("server error") << "500" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    // Refused for good: moved aside, and the next one goes out at once.
+    QTest::newRow("client error") << "400" << 3 << IntList{2, 3} << IntList{2, 3} << true;
+    QTest::newRow("success without a verdict")
+        << "noVerdict" << 3 << IntList{2, 3} << IntList{2, 3} << true;
+    QTest::newRow("another member's record")
+        << "foreign" << 3 << IntList{2, 3} << IntList{2, 3} << true;
+    QTest::newRow("unreadable file") << "empty" << 2 << IntList{2, 3} << IntList{2, 3} << true;
+}
+
+void TestNetwork::queueReplyOutcomes()
+{
+    QDir(AppData::folder()).removeRecursively();
+    QFETCH(QString, outcome);
+    QFETCH(int, posts);
+    QFETCH(IntList, firstRound);
+    QFETCH(IntList, delivered);
+    QFETCH(bool, setAside);
+
+    Network* n = m_fixture->network;
+    OfflineStorage storage;
+    connectQueue(storage, n, false);
+    storage.onUpdatePublicKey(m_standIn->keys().publicPem);
+    SignalLog log;
+    log.watch(n, &Network::queueOwnerChanged, QStringLiteral("owner"));
+    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
+    QTRY_COMPARE(log.events(), QStringList{"owner(7,false)"});
+
+    const qint64 first = 1700000000001;
+    for (int k = 1; k <= 3; ++k)
+        storage.onAddAndEncryptRequest(
+            first + k - 1, numbered(k, outcome == "foreign" && k == 1 ? 8 : 7), true, 1);
+    const QString firstFile = queuePath(QStringLiteral("data/")) + QString::number(first);
+    if (outcome == QLatin1String("empty")) {
+        QFile file(firstFile);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    TestResponse scripted = jsonReply(R"({"success":{"timeTracking":"Enable"}})");
+    scripted.corrupt = outcome == QLatin1String("drop");
+    if (outcome.toInt() > 0)
+        scripted.status = outcome.toInt();
+    const bool scriptFirst =
+        outcome != QLatin1String("foreign") && outcome != QLatin1String("empty");
+    int answered = 0;
+    ServiceStandIn* standIn = m_standIn.get();
+    m_standIn->server().setHandler(
+        cApi + QStringLiteral("screenmonitor/add"),
+        [&answered, scriptFirst, scripted, standIn](const TestRequest& r) {
+            if (answered++ == 0 && scriptFirst)
+                return scripted;
+            return standIn->defaultAnswer(r);
+        });
+
+    const QString line = QStringLiteral("upload %1 of type 1 moved aside").arg(first);
+    const qsizetype linesBefore = TestEnv::logText().count(line);
+    storage.onUploadPendingRequests();
+    QTRY_COMPARE(m_fixture->handledReplies(17), posts);
+    QTRY_COMPARE(::delivered(*m_standIn), firstRound);
+    QCOMPARE(QFile::exists(firstFile), !setAside);
+
+    storage.onUploadPendingRequests();
+    QTRY_COMPARE(::delivered(*m_standIn), delivered);
+    QTRY_COMPARE(filesIn(QStringLiteral("data")), 0);
+    QCOMPARE(m_fixture->handledReplies(17), posts + (setAside ? 0 : 3));
+    const QString aside = queuePath(QStringLiteral("rejected/data/")) + QString::number(first);
+    QCOMPARE(QFile::exists(aside), setAside);
+    QCOMPARE(QFile::exists(aside + QStringLiteral(".txt")), setAside);
+    QCOMPARE(TestEnv::logText().count(line), linesBefore + (setAside ? 1 : 0));
+}
+
+void TestNetwork::queueBelongsToItsMember()
+{
+    QDir(AppData::folder()).removeRecursively();
+    ServiceStandIn staging(TestPki::localServerIdentity());
+    Network::Intervals intervals;
+    intervals.pendingUploadDelayMs = 100;
+    m_fixture.reset();
+    m_fixture = std::make_unique<NetworkFixture>(*m_standIn, staging, intervals);
+    Network* n = m_fixture->network;
+    OfflineStorage storage;
+    connectQueue(storage, n, true);
+    const StandInMember other = m_standIn->addMember(8, QStringLiteral("Blake Moreno"));
+    SignalLog log;
+    log.watch(n, &Network::queueOwnerChanged, QStringLiteral("owner"));
+    log.watch(n, &Network::sig_uploadPendingRequests, QStringLiteral("scan"));
+    log.watch(n, &Network::uploadDeferred, QStringLiteral("deferred"));
+    const auto signInAs = [this, &log](const QString& email, const QString& password,
+                                       const QString& owner) {
+        log.clear();
+        m_fixture->call([email, password](Network* n) { n->userLogin(email, password, false); });
+        QTRY_VERIFY(log.events().contains(owner));
+        // The scan that follows a sign-in has run.
+        QTRY_VERIFY_WITH_TIMEOUT(log.events().contains(QStringLiteral("scan")), 20000);
+    };
+
+    // Member A tracks while uploads cannot get through.
+    TestResponse dropped;
+    dropped.corrupt = true;
+    for (const QString& path : cUploadPaths)
+        m_standIn->server().setRoute(cApi + path, dropped);
+    signInAs(m_standIn->email(), m_standIn->password(), QStringLiteral("owner(7,false)"));
+    // One after the other, so that each gets a request id of its own. A scan may try the
+    // waiting ones again meanwhile.
+    const auto deferredOfType = [&log](int type) {
+        for (const QString& event : log.named(QStringLiteral("deferred")))
+            if (event.section(QLatin1Char(','), 1, 1) == QString::number(type))
+                return true;
+        return false;
+    };
+    m_fixture->call([](Network* n) { n->onSendScreenshot(QJsonObject{{QStringLiteral("n"), 1}}); });
+    QTRY_VERIFY(deferredOfType(2));
+    m_fixture->call([](Network* n) {
+        QJsonObject record{{QStringLiteral("n"), 2}, {QStringLiteral("task_id"), 101}};
+        n->onSendScreenMonitorData(record);
+    });
+    QTRY_VERIFY(deferredOfType(1));
+    m_fixture->call([](Network* n) { n->on_send_photo(QJsonObject{{QStringLiteral("n"), 3}}); });
+    QTRY_VERIFY(deferredOfType(3));
+    QHash<QString, QByteArray> waiting;
+    for (const QString& sub :
+         {QStringLiteral("data"), QStringLiteral("image"), QStringLiteral("photo")}) {
+        const QDir dir(queuePath(sub));
+        QCOMPARE(dir.entryList(QDir::Files).size(), 1);
+        waiting.insert(sub,
+                       TestEnv::readAll(dir.filePath(dir.entryList(QDir::Files).first())).toUtf8());
+    }
+
+    // Member B signs in on the same desktop, the service takes uploads again, and B works: only
+    // B's own upload goes out.
+    signInAs(other.email, other.password, QStringLiteral("owner(8,false)"));
+    for (const QString& path : cUploadPaths)
+        m_standIn->restoreDefaultHandler(path);
+    m_fixture->call([](Network* n) { n->onSendScreenshot(QJsonObject{{QStringLiteral("n"), 4}}); });
+    QTRY_COMPARE(delivered(*m_standIn), IntList{4});
+    QCOMPARE(m_standIn->uploads().first().memberId, 8);
+    // The confirmation's scan has run too.
+    QTRY_COMPARE(filesIn(QStringLiteral("image")), 1);
+
+    // The same user id on the staging service is somebody else as well.
+    m_fixture->call([](Network* n) { n->setIsStaged(true); });
+    signInAs(staging.email(), staging.password(), QStringLiteral("owner(7,true)"));
+    QCOMPARE(staging.userId(), 7);
+    storage.onUploadPendingRequests();
+    QVERIFY(staging.uploads().isEmpty());
+    QCOMPARE(delivered(*m_standIn), IntList{4});
+    // Untouched while they wait.
+    for (const QString& sub :
+         {QStringLiteral("data"), QStringLiteral("image"), QStringLiteral("photo")}) {
+        const QDir dir(queuePath(sub));
+        QCOMPARE(TestEnv::readAll(dir.filePath(dir.entryList(QDir::Files).first())).toUtf8(),
+                 waiting.value(sub));
+    }
+
+    // A signs in again on production: A's uploads go out under A's sign-in.
+    m_fixture->call([](Network* n) { n->setIsStaged(false); });
+    signInAs(m_standIn->email(), m_standIn->password(), QStringLiteral("owner(7,false)"));
+    QTRY_COMPARE(delivered(*m_standIn).size(), 4);
+    const IntList all = delivered(*m_standIn);
+    QCOMPARE(QSet<int>(all.cbegin(), all.cend()), (QSet<int>{1, 2, 3, 4}));
+    for (const ReceivedUpload& upload : m_standIn->uploads()) {
+        const QJsonObject body = QJsonDocument::fromJson(upload.envelope.body).object();
+        const int expectedMember = body.value(QStringLiteral("n")).toInt() == 4 ? 8 : 7;
+        QCOMPARE(upload.memberId, expectedMember);
+        if (upload.path == QLatin1String("screenmonitor/add")) {
+            QCOMPARE(body.value(QStringLiteral("user_id")).toInt(), 7);
+            // The record went out paired, with the address of its interval's screenshot.
+            QCOMPARE(body.value(QStringLiteral("screenshots")).toArray().size(), 1);
+        }
+    }
+    QVERIFY(staging.uploads().isEmpty());
+    QTRY_COMPARE(filesIn(QStringLiteral("data")) + filesIn(QStringLiteral("image")) +
+                     filesIn(QStringLiteral("photo")),
+                 0);
+}
+
+void TestNetwork::failedQueueWriteIsDeliveredLater()
+{
+    QDir(AppData::folder()).removeRecursively();
+    Network* n = m_fixture->network;
+    OfflineStorage storage;
+    connectQueue(storage, n, false);
+    storage.onUpdatePublicKey(m_standIn->keys().publicPem);
+    SignalLog log;
+    log.watch(n, &Network::queueOwnerChanged, QStringLiteral("owner"));
+    log.watch(n, &Network::uploadDeferred, QStringLiteral("deferred"));
+    m_fixture->call([token = m_standIn->token(), key = m_standIn->keys().publicPem](Network* n) {
+        n->set_bub_key(key);
+        n->setCredentials(7, token);
+    });
+    QTRY_VERIFY(log.events().contains(QStringLiteral("owner(7,false)")));
+
+    // A file where the screenshots' folder belongs: the store fails, also for root.
+    QVERIFY(QDir().mkpath(queuePath(QString())));
+    {
+        QFile blocker(queuePath(QStringLiteral("image")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    TestResponse dropped;
+    dropped.corrupt = true;
+    const QString path = QStringLiteral("screenmonitor/saveScreenmonitorImage");
+    m_standIn->server().setRoute(cApi + path, dropped);
+    const qsizetype failuresBefore =
+        TestEnv::logText().count(QStringLiteral("Offline queue: cannot store upload"));
+    m_fixture->call([](Network* n) { n->onSendScreenshot(QJsonObject{{QStringLiteral("n"), 5}}); });
+    QTRY_COMPARE(log.named(QStringLiteral("deferred")).size(), 1);
+    QCOMPARE(TestEnv::logText().count(QStringLiteral("Offline queue: cannot store upload")),
+             failuresBefore + 1);
+
+    // The next scan delivers it from memory, once.
+    m_standIn->restoreDefaultHandler(path);
+    storage.onUploadPendingRequests();
+    QTRY_COMPARE(delivered(*m_standIn), IntList{5});
+    QTRY_COMPARE(m_fixture->handledReplies(16), 2);
+    storage.onUploadPendingRequests();
+    QCOMPARE(m_fixture->handledReplies(16), 2);
+    QCOMPARE(delivered(*m_standIn), IntList{5});
+}
+
+// The queue may hear of a switch only after it has sent an upload on its way: the network posts
+// a queued upload only under the member and service it names.
+void TestNetwork::queuedUploadOfAnotherSignInIsNotPosted()
+{
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::uploadFinished, QStringLiteral("finished"));
+    const QByteArray envelope = "{\"data\":\"AAAA\"}";
+    m_fixture->call([token = m_standIn->token(), envelope](Network* n) {
+        n->setCredentials(7, token);
+        n->onResendScreenshot(envelope, 97, 8, false);
+        n->onResendScreenMonitorDataOffline(envelope, 98, 7, true);
+        n->on_resend_photo(envelope, 99, 7, false);
+    });
+    QTRY_VERIFY(log.events().contains(QStringLiteral("finished(99)")));
+    QCOMPARE(log.events(), (QStringList{"finished(97)", "finished(98)", "finished(99)"}));
+    QList<TestRequest> uploads;
+    for (const QString& path : cUploadPaths)
+        uploads += requestsTo(path);
+    QCOMPARE(uploads.size(), 1);
+    QVERIFY(uploads.first().path().endsWith(QLatin1String("uploadWorkingUserPhoto")));
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)

@@ -77,7 +77,7 @@ public:
     bool confirm = true;
 
 private:
-    void watch(void (OfflineStorage::*signal)(const QByteArray&, qlonglong), int kind)
+    void watch(void (OfflineStorage::*signal)(const QByteArray&, qlonglong, int, bool), int kind)
     {
         connect(&m_storage, signal, this, [this, kind](const QByteArray& envelope, qlonglong id) {
             const OpenedEnvelope opened = ServiceStandIn::openEnvelope(envelope, m_privatePem);
@@ -136,6 +136,8 @@ private slots:
     void filesArePrivateAndWhole();
     void uploadsInFlightAreSkipped();
     void emptyPlainCopyGetsTheAddress();
+    void uploadsGoOutOnlyForTheirOwner();
+    void unreadableOldestUploadHoldsNothing();
 
 private:
     void store(const IdList& records, const IdList& images, const IdList& photos);
@@ -156,6 +158,7 @@ void TestOfflineStorage::init()
     QDir(AppData::folder()).removeRecursively();
     m_storage = std::make_unique<OfflineStorage>();
     m_storage->onUpdatePublicKey(m_keys.publicPem);
+    m_storage->onOwnerChanged(7, false);
 }
 
 void TestOfflineStorage::store(const IdList& records, const IdList& images, const IdList& photos)
@@ -204,10 +207,11 @@ void TestOfflineStorage::drainOrder_data()
         << IdList{} << IdList{10, 20} << IdList{15} << QStringList{"16:10", "16:20", "28:15"};
     QTest::newRow("records alone")
         << IdList{30, 10} << IdList{} << IdList{} << QStringList{"17:10", "17:30"};
-    // The photo goes out beside the paired chain; screenshots outside every window wait for
-    // the scan after the records.
+    // The photo goes out beside the paired chain; the screenshots outside every window go right
+    // after the last record.
     QTest::newRow("paired") << IdList{100, 300} << IdList{50, 200, 300, 400} << IdList{150}
-                            << QStringList{"26:50", "28:150", "27:100", "26:200", "27:300"};
+                            << QStringList{"26:50",  "28:150", "27:100", "26:200",
+                                           "27:300", "16:300", "16:400"};
 }
 
 void TestOfflineStorage::drainOrder()
@@ -271,20 +275,23 @@ void TestOfflineStorage::confirmationLine()
 void TestOfflineStorage::sizeBound()
 {
     QDir().mkpath(queuePath(QStringLiteral("image")));
-    // The older file is one byte over the bound: skipped, not deleted; the one at the bound goes.
+    // The older file is one byte over the bound: moved aside; the one at the bound goes.
     QFile over(queuePath(QStringLiteral("image/1000")));
     QVERIFY(over.open(QIODevice::WriteOnly) && over.resize(536870913));
     over.close();
     QFile at(queuePath(QStringLiteral("image/2000")));
     QVERIFY(at.open(QIODevice::WriteOnly) && at.resize(536870912));
     at.close();
+    m_storage->adoptUnownedUploads(7);
 
     QSignalSpy spy(m_storage.get(), &OfflineStorage::resendImageData);
     m_storage->onUploadPendingRequests();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(1).toLongLong(), 2000);
     QCOMPARE(spy.at(0).at(0).toByteArray().size(), 536870912);
-    QVERIFY(QFile::exists(queuePath(QStringLiteral("image/1000"))));
+    // Moved aside, not deleted.
+    QVERIFY(!QFile::exists(queuePath(QStringLiteral("image/1000"))));
+    QCOMPARE(QFileInfo(queuePath(QStringLiteral("rejected/image/1000"))).size(), 536870913);
 }
 
 void TestOfflineStorage::namesThatAreNotIdsAreIgnored()
@@ -295,6 +302,7 @@ void TestOfflineStorage::namesThatAreNotIdsAreIgnored()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("{\"data\":\"x\"}");
     }
+    m_storage->adoptUnownedUploads(7);
     QSignalSpy images(m_storage.get(), &OfflineStorage::resendImageData);
     QSignalSpy photos(m_storage.get(), &OfflineStorage::resendPhotoData);
     m_storage->onUploadPendingRequests();
@@ -356,6 +364,73 @@ void TestOfflineStorage::emptyPlainCopyGetsTheAddress()
                                              {QStringLiteral("screenshot_thumbnail_url"), "t"},
                                              {QStringLiteral("screenshot_time"), 1700000000}}}}}));
     QVERIFY(TestEnv::logText().contains(QStringLiteral("JSON isEmpty format!")));
+}
+
+void TestOfflineStorage::uploadsGoOutOnlyForTheirOwner()
+{
+    // A screenshot left by a version that noted no owner, then one each of member 7 on
+    // production, member 8 and member 7 on staging.
+    QVERIFY(QDir().mkpath(queuePath(QStringLiteral("image"))));
+    {
+        QFile older(queuePath(QStringLiteral("image/10")));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("{\"data\":\"x\"}");
+    }
+    m_storage->adoptUnownedUploads(7);
+    store({}, {20}, {});
+    m_storage->onOwnerChanged(8, false);
+    store({}, {30}, {});
+    m_storage->onOwnerChanged(7, true);
+    m_storage->onUpdatePublicKey(m_keys.publicPem);
+    store({}, {40}, {});
+
+    QSignalSpy spy(m_storage.get(), &OfflineStorage::resendImageData);
+    // Each scan sends the first waiting upload of the member signed in, which stays in flight;
+    // -1 marks an upload sent for anybody else.
+    const auto sentAs = [this, &spy](int userId, bool staged) {
+        spy.clear();
+        m_storage->onOwnerChanged(userId, staged);
+        for (int round = 0; round < 5; ++round)
+            m_storage->onUploadPendingRequests();
+        QSet<qint64> ids;
+        for (const QList<QVariant>& sent : std::as_const(spy)) {
+            const bool own = sent.at(2).toInt() == userId && sent.at(3).toBool() == staged;
+            ids.insert(own ? sent.at(1).toLongLong() : -1);
+        }
+        return ids;
+    };
+    QCOMPARE(sentAs(0, false), QSet<qint64>{});
+    QCOMPARE(sentAs(8, false), QSet<qint64>{30});
+    QCOMPARE(sentAs(7, true), QSet<qint64>{40});
+    QCOMPARE(sentAs(7, false), (QSet<qint64>{10, 20}));
+    // Nothing was touched on the way.
+    QCOMPARE(QDir(queuePath(QStringLiteral("image"))).entryList(QDir::Files).size(), 4);
+}
+
+// What a power cut can leave: an empty record and screenshot with the lowest id. They are moved
+// aside and the backlog behind them goes out, the screenshots after the last record included.
+void TestOfflineStorage::unreadableOldestUploadHoldsNothing()
+{
+    store({60}, {10, 20, 30, 40, 50, 70}, {});
+    for (const QString& name : {QStringLiteral("data/5"), QStringLiteral("image/5")}) {
+        QFile empty(queuePath(name));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    m_storage->adoptUnownedUploads(7);
+    Service service(*m_storage, m_keys.privatePem);
+    m_storage->onUploadPendingRequests();
+    const QStringList expected{"26:10", "26:20", "26:30", "26:40", "26:50", "27:60", "16:70"};
+    QTRY_COMPARE(service.sent.size(), expected.size());
+    QStringList order;
+    for (const Sent& s : service.sent)
+        order.append(QString::number(s.kind) + QLatin1Char(':') + QString::number(s.id));
+    QCOMPARE(order, expected);
+    for (const QString& sub : {QStringLiteral("data"), QStringLiteral("image")}) {
+        // The last confirmation comes right after the last post.
+        QTRY_VERIFY(QDir(queuePath(sub)).isEmpty());
+        QVERIFY(QFile::exists(queuePath(QStringLiteral("rejected/") + sub + QStringLiteral("/5"))));
+    }
+    QCOMPARE(TestEnv::logText().count(QStringLiteral("upload 5 of type 2 moved aside")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestOfflineStorage)

@@ -266,7 +266,7 @@ void TestServiceRoads::killedWriterLosesNothing()
 
     // The service is out of reach while uploads pile up; the process dies in the middle of it.
     QProcess writer;
-    writer.start(QStringLiteral(QUEUE_WRITER_PATH), {keyPath});
+    writer.start(QStringLiteral(QUEUE_WRITER_PATH), {keyPath, QString::number(standIn.userId())});
     QVERIFY(writer.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(queuedFiles() >= 60, 30000);
     writer.kill();

@@ -278,7 +278,8 @@ TestResponse ServiceStandIn::answer(const TestRequest& request)
             statuses.append(statusObject(id));
         return success(statuses);
     }
-    if (request.header("Authorization") != "Bearer " + m_token.toUtf8())
+    const int memberId = memberOf(request);
+    if (memberId == 0)
         return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("unauthorized")}}, 401);
 
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
@@ -334,13 +335,42 @@ TestResponse ServiceStandIn::answer(const TestRequest& request)
     if (apiPath == QLatin1String("screenmonitor/add") ||
         apiPath == QLatin1String("screenmonitor/saveScreenmonitorImage") ||
         apiPath == QLatin1String("screenmonitor/uploadWorkingUserPhoto"))
-        return upload(request, apiPath);
+        return upload(request, apiPath, memberId);
     return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("not found")}}, 404);
+}
+
+const StandInMember& ServiceStandIn::addMember(int userId, const QString& name)
+{
+    const QString email = QStringLiteral("member%1@corvane.example").arg(userId);
+    m_members.append({userId, name, email, randomHex(8), randomHex(24)});
+    return m_members.last();
+}
+
+int ServiceStandIn::memberOf(const TestRequest& request) const
+{
+    const QByteArray authorization = request.header("Authorization");
+    if (authorization == "Bearer " + m_token.toUtf8())
+        return m_userId;
+    for (const StandInMember& member : m_members) {
+        if (authorization == "Bearer " + member.token.toUtf8())
+            return member.userId;
+    }
+    return 0;
 }
 
 TestResponse ServiceStandIn::login(const TestRequest& request)
 {
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    for (const StandInMember& member : std::as_const(m_members)) {
+        if (body.value(QStringLiteral("email")).toString() == member.email &&
+            body.value(QStringLiteral("password")).toString() == member.password)
+            return success(
+                QJsonObject{{QStringLiteral("id"), member.userId},
+                            {QStringLiteral("name"), member.name},
+                            {QStringLiteral("token"), member.token},
+                            {QStringLiteral("publickey"), QString::fromUtf8(m_keys.publicPem)},
+                            {QStringLiteral("isQA"), false}});
+    }
     if (body.value(QStringLiteral("email")).toString() != m_email ||
         body.value(QStringLiteral("password")).toString() != m_password)
         return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("wrong credentials")}},
@@ -443,15 +473,24 @@ TestResponse ServiceStandIn::addComment(const QJsonObject& body)
     return json(QJsonObject{{QStringLiteral("error"), QStringLiteral("no such task")}}, 404);
 }
 
-TestResponse ServiceStandIn::upload(const TestRequest& request, const QString& apiPath)
+TestResponse ServiceStandIn::upload(const TestRequest& request, const QString& apiPath,
+                                    int memberId)
 {
-    ReceivedUpload received{apiPath, openEnvelope(request.body, m_keys.privatePem), {}};
-    if (received.envelope.ok)
+    ReceivedUpload received{apiPath, openEnvelope(request.body, m_keys.privatePem), {}, memberId};
+    // A member may only report their own activity.
+    const QJsonValue recordOf =
+        QJsonDocument::fromJson(received.envelope.body).object().value(QStringLiteral("user_id"));
+    const bool foreign = apiPath == QLatin1String("screenmonitor/add") && received.envelope.ok &&
+                         !recordOf.isUndefined() && recordOf.toInt() != memberId;
+    if (received.envelope.ok && !foreign)
         received.answer = uploadAnswer(apiPath, received.envelope.body);
     m_uploads.append(received);
     emit uploadReceived(received);
     if (!received.envelope.ok)
         return json(QJsonObject{{QStringLiteral("error"), received.envelope.problem}}, 400);
+    if (foreign)
+        return json(
+            QJsonObject{{QStringLiteral("error"), QStringLiteral("another member's record")}}, 403);
     return success(received.answer);
 }
 

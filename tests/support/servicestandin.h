@@ -30,6 +30,18 @@ struct ReceivedUpload
     OpenedEnvelope envelope;
     // What the stand-in answered in its "success" member; null when it refused the upload.
     QJsonValue answer;
+    // The member whose token posted it.
+    int memberId = 0;
+};
+
+// A member of the organization with a sign-in of their own.
+struct StandInMember
+{
+    int userId = 0;
+    QString name;
+    QString email;
+    QString password;
+    QString token;
 };
 
 // A local stand-in of the service over HTTPS on 127.0.0.1: the REST paths the tracker uses,
@@ -59,6 +71,11 @@ public:
     // A member of the quality-assurance staff is asked at sign-in which server to use.
     void setQualityAssurance(bool qa) { m_qualityAssurance = qa; }
     const TestPki::KeyPair& keys() const { return m_keys; }
+    // Another member, who signs in with their own e-mail and password and gets a token of their
+    // own; the demo member stays.
+    const StandInMember& addMember(int userId, const QString& name);
+    // The stand-in's own answer to a request, for tests that script only some answers of a path.
+    TestResponse defaultAnswer(const TestRequest& request) { return route(request); }
 
     // The demo data set; tests may edit it.
     QJsonArray& tasks() { return m_tasks; }
@@ -80,7 +97,8 @@ private:
     TestResponse route(const TestRequest& request);
     TestResponse answer(const TestRequest& request);
     TestResponse login(const TestRequest& request);
-    TestResponse upload(const TestRequest& request, const QString& apiPath);
+    TestResponse upload(const TestRequest& request, const QString& apiPath, int memberId);
+    int memberOf(const TestRequest& request) const;
     QJsonValue uploadAnswer(const QString& apiPath, const QByteArray& body);
     TestResponse editTask(const QString& apiPath, const QJsonObject& body);
     TestResponse addComment(const QJsonObject& body);
@@ -104,5 +122,6 @@ private:
     QJsonArray m_clients;
     QJsonObject m_organization;
     QList<ReceivedUpload> m_uploads;
+    QList<StandInMember> m_members;
     QStringList m_heldPaths;
 };

@@ -696,6 +696,13 @@ void TestAccountWindows::clearCacheKeepsTheQueueAndSignsOut()
         file.write(encryptEnvelope(QJsonDocument(record).toJson(QJsonDocument::Indented),
                                    standIn.keys().publicPem));
         file.close();
+        // Recorded under this member, who may send it again after signing in.
+        QFile owner(AppData::folder() +
+                    QStringLiteral("/OfflineStorage/owners/data/1700000000123"));
+        QVERIFY(QDir().mkpath(QFileInfo(owner).absolutePath()));
+        QVERIFY(owner.open(QIODevice::WriteOnly));
+        owner.write(QByteArray::number(standIn.userId()) + " production\n");
+        owner.close();
 
         const std::unique_ptr<QQuickWindow> confirmation = clearCacheConfirmation(host);
         QVERIFY(confirmation);
