@@ -524,7 +524,6 @@ void OfflineStorage::removeFiles(qint64 requestId, int type)
     QFile::remove(ownerPath(type, requestId));
     m_owners.remove(QPair<int, qint64>(type, requestId));
     m_failures.remove(requestId);
-    m_serviceFailures.remove(requestId);
     m_unstored.removeIf([requestId, type](const Unstored& item) {
         return item.id == requestId && item.type == type;
     });
@@ -567,7 +566,6 @@ void OfflineStorage::setAside(qint64 id, int type, const QString& reason)
     }
     m_owners.remove(QPair<int, qint64>(type, id));
     m_failures.remove(id);
-    m_serviceFailures.remove(id);
     if (fromMemory || moved)
         m_unstored.removeIf(
             [id, type](const Unstored& item) { return item.id == id && item.type == type; });
@@ -648,20 +646,13 @@ void OfflineStorage::onUploadRefused(qlonglong id, int type, const QString& reas
     continueAfter(id);
 }
 
-void OfflineStorage::onUploadDeferred(qlonglong id, int type, bool serviceFailed)
+void OfflineStorage::onUploadDeferred(qlonglong id, int type, bool /*serviceFailed*/)
 {
     if (folderName(type).isEmpty() || id <= 0)
         return;
+    // A service that is down answers every upload with a server error: each one stays queued
+    // for the day it is back, behind those that have failed less, so none holds the others.
     ++m_failures[id];
-    if (!serviceFailed)
-        return;
-    // A service that fails one upload again and again must not hold the rest for ever.
-    if (++m_serviceFailures[id] < cMaxServiceFailures)
-        return;
-    m_inFlight.remove(id);
-    m_recordOfScreenshot.remove(id);
-    setAside(id, type, QStringLiteral("the service failed it %1 times").arg(cMaxServiceFailures));
-    continueAfter(id);
 }
 
 void OfflineStorage::onOwnerChanged(int userId, bool staged)

@@ -33,10 +33,6 @@ public:
     // was signed in) become userId's on production; nothing happens for user id 0.
     void adoptUnownedUploads(int userId);
 
-    // How many failed tries of one upload, answered by a server error or a timeout, it gets
-    // before it is moved aside.
-    static constexpr int cMaxServiceFailures = 5;
-
 public slots:
     void onAddAndEncryptRequest(qlonglong id, const QByteArray& data, bool creat_files, int type);
     void onClearRequest(qlonglong id, int type);
@@ -144,7 +140,6 @@ private:
     Owner m_owner;
     mutable QHash<QPair<int, qint64>, std::optional<Owner>> m_owners;
     QHash<qint64, int> m_failures;
-    QHash<qint64, int> m_serviceFailures;
     QSet<qint64> m_pairedSends;
     // Uploads that could not be moved aside: passed over for the rest of the run.
     QSet<QPair<int, qint64>> m_setAside;

@@ -163,6 +163,7 @@ private slots:
     void standInAnswersOnlyTheServicesVerbs();
     void queueReplyOutcomes_data();
     void queueReplyOutcomes();
+    void serviceDownSetsNothingAside();
     void queueBelongsToItsMember();
     void failedQueueWriteIsDeliveredLater();
     void queuedUploadOfAnotherSignInIsNotPosted();
@@ -1687,6 +1688,47 @@ void TestNetwork::queueReplyOutcomes()
     QCOMPARE(QFile::exists(aside), setAside);
     QCOMPARE(QFile::exists(aside + QStringLiteral(".txt")), setAside);
     QCOMPARE(TestEnv::logText().count(line), linesBefore + (setAside ? 1 : 0));
+}
+
+// A service that is down for a long while answers every upload with a server error; the upload
+// waits for it, however many scans that takes.
+void TestNetwork::serviceDownSetsNothingAside()
+{
+    QDir(AppData::folder()).removeRecursively();
+    Network* n = m_fixture->network;
+    OfflineStorage storage;
+    connectQueue(storage, n, false);
+    storage.onUpdatePublicKey(m_standIn->keys().publicPem);
+    SignalLog log;
+    log.watch(n, &Network::queueOwnerChanged, QStringLiteral("owner"));
+    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
+    QTRY_COMPARE(log.events(), QStringList{"owner(7,false)"});
+
+    const qint64 id = 1700000000001;
+    storage.onAddAndEncryptRequest(id, numbered(1, 7), true, 1);
+    bool down = true;
+    ServiceStandIn* standIn = m_standIn.get();
+    m_standIn->server().setHandler(cApi + QStringLiteral("screenmonitor/add"),
+                                   [&down, standIn](const TestRequest& r) {
+                                       if (!down)
+                                           return standIn->defaultAnswer(r);
+                                       TestResponse unavailable = jsonReply("{}");
+                                       unavailable.status = 503;
+                                       return unavailable;
+                                   });
+
+    const int handledBefore = m_fixture->handledReplies(17);
+    for (int scan = 1; scan <= 8; ++scan) {
+        storage.onUploadPendingRequests();
+        QTRY_COMPARE(m_fixture->handledReplies(17), handledBefore + scan);
+    }
+    QVERIFY(QFile::exists(queuePath(QStringLiteral("data/")) + QString::number(id)));
+    QCOMPARE(filesIn(QStringLiteral("rejected/data")), 0);
+
+    down = false;
+    storage.onUploadPendingRequests();
+    QTRY_COMPARE(::delivered(*m_standIn), IntList{1});
+    QTRY_COMPARE(filesIn(QStringLiteral("data")), 0);
 }
 
 void TestNetwork::queueBelongsToItsMember()
