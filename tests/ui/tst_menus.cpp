@@ -106,6 +106,14 @@ bool isOpen(UiHost& host, const QString& menuName)
     return host.find(menuName)->property("opened").toBool();
 }
 
+// A shown window takes the activation through the window system's queue, after show() has
+// returned. The main window closes its timer menu on every change of its activation, so a
+// hand-over still under way would close a menu opened meanwhile: clicks wait for it.
+bool waitForActivation(QWindow* window)
+{
+    return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }, 10000);
+}
+
 } // namespace
 
 // The application menus of the real main window: their rows in order and what each row does,
@@ -193,7 +201,9 @@ std::unique_ptr<UiHost> TestMenus::timerHost()
                        host->models().organizationModel()->rowCount() == 3 &&
                        host->models().currentOrganization() == 1 &&
                        // the redraw nudge of the screen change is over
-                       !host->find(QStringLiteral("timerFix"))->property("running").toBool();
+                       !host->find(QStringLiteral("timerFix"))->property("running").toBool() &&
+                       // and the window, shown again for the new screen, is active again
+                       QGuiApplication::focusWindow() == host->window();
             },
             10000))
         return nullptr;
@@ -324,6 +334,7 @@ void TestMenus::timerMenuRows()
         QCOMPARE(host->openedUrls().at(0).path(), QStringLiteral("/"));
     } else if (effect == QLatin1String("update")) {
         QTRY_VERIFY(host->isOpen(QStringLiteral("wndUpdate")));
+        QVERIFY(waitForActivation(host->secondaryWindow(QStringLiteral("wndUpdate"))));
         QCOMPARE(updateStateWhenShown, QStringLiteral("CHECKING"));
         QTRY_VERIFY(std::any_of(m_standIn->server().requests().cbegin() + requestsBefore,
                                 m_standIn->server().requests().cend(), [](const TestRequest& r) {
@@ -341,6 +352,7 @@ void TestMenus::timerMenuRows()
         QCOMPARE(toggleSpy.count(), 0);
     } else {
         QTRY_VERIFY(host->secondaryWindow(effect)->isVisible());
+        QVERIFY(waitForActivation(host->secondaryWindow(effect)));
     }
     if (effect != QLatin1String("quit"))
         QCOMPARE(host->quitRequests(), 0);
