@@ -144,8 +144,10 @@ Window {
         hideMainWindow()
     }
 
+    // Only a loss of the activation closes the timer menu: the click that opens it on a window
+    // that is not active also hands the window its activation, a moment later.
     onActiveChanged: {
-        if (popupAppMenu.visible)
+        if (!active && popupAppMenu.visible)
             popupAppMenu.close()
     }
 

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -130,6 +131,7 @@ private slots:
     void signInMenuRows();
     void timerMenuRows_data();
     void timerMenuRows();
+    void timerMenuOutlivesItsWindowsActivation();
     void timerMenuCapFollowsTheWindow_data();
     void timerMenuCapFollowsTheWindow();
     void startStopRowAsksForTheSelectedTask();
@@ -371,6 +373,31 @@ void TestMenus::timerMenuRows()
     QVERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
     QCOMPARE(int(host->openedUrls().size()), urlsBefore);
     openTimerMenu(*host);
+}
+
+// A click on the icon of a main window that is not active opens the menu, and the activation
+// that the same click hands the window must not close it again; losing the activation to another
+// application does.
+void TestMenus::timerMenuOutlivesItsWindowsActivation()
+{
+    auto host = timerHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QWindow otherApplication;
+    otherApplication.setGeometry(0, 0, 100, 100);
+    otherApplication.show();
+    otherApplication.requestActivate();
+    QVERIFY(waitForActivation(&otherApplication));
+    QVERIFY(!window->isActive());
+
+    openTimerMenu(*host);
+    window->requestActivate();
+    QVERIFY(waitForActivation(window));
+    QVERIFY(isOpen(*host, QStringLiteral("popupAppMenu")));
+
+    otherApplication.requestActivate();
+    QVERIFY(waitForActivation(&otherApplication));
+    QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
 }
 
 void TestMenus::timerMenuCapFollowsTheWindow_data()
