@@ -388,6 +388,8 @@ void TestMainWindow::hiddenClockIsNotAnnounced()
         window->showMinimized();
     else
         window->hide();
+    // The window system reports a minimised window later, through its own queue.
+    QTRY_VERIFY(!window->isVisible() || window->visibility() == QWindow::Minimized);
     // The monitor has heard of it once this call returns; what it said before is delivered.
     const QString hiddenAt = monitorText();
     QCoreApplication::processEvents();
