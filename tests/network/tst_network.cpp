@@ -169,6 +169,7 @@ private slots:
     void queuedUploadOfAnotherSignInIsNotPosted();
 
 private:
+    bool queueOfMember7(OfflineStorage& storage);
     void restartNetwork(const Network::Intervals& intervals);
     void signIn(NetworkFixture& fixture);
     // Credentials without the verdict's refresh: the service answers the check with nothing.
@@ -1607,6 +1608,19 @@ void TestNetwork::standInAnswersOnlyTheServicesVerbs()
 
 using IntList = QList<int>;
 
+// A queue wired to the network with the service's key, once member 7 is signed in on production.
+bool TestNetwork::queueOfMember7(OfflineStorage& storage)
+{
+    Network* n = m_fixture->network;
+    connectQueue(storage, n, false);
+    storage.onUpdatePublicKey(m_standIn->keys().publicPem);
+    SignalLog log;
+    log.watch(n, &Network::queueOwnerChanged, QStringLiteral("owner"));
+    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
+    return QTest::qWaitFor(
+        [&log] { return log.events() == QStringList{QStringLiteral("owner(7,false)")}; }, 10000);
+}
+
 void TestNetwork::queueReplyOutcomes_data()
 {
     // The oldest of three waiting records meets the outcome; "posts" counts the posts until the
@@ -1639,14 +1653,8 @@ void TestNetwork::queueReplyOutcomes()
     QFETCH(IntList, delivered);
     QFETCH(bool, setAside);
 
-    Network* n = m_fixture->network;
     OfflineStorage storage;
-    connectQueue(storage, n, false);
-    storage.onUpdatePublicKey(m_standIn->keys().publicPem);
-    SignalLog log;
-    log.watch(n, &Network::queueOwnerChanged, QStringLiteral("owner"));
-    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
-    QTRY_COMPARE(log.events(), QStringList{"owner(7,false)"});
+    QVERIFY(queueOfMember7(storage));
 
     const qint64 first = 1700000000001;
     for (int k = 1; k <= 3; ++k)
@@ -1695,14 +1703,8 @@ void TestNetwork::queueReplyOutcomes()
 void TestNetwork::serviceDownSetsNothingAside()
 {
     QDir(AppData::folder()).removeRecursively();
-    Network* n = m_fixture->network;
     OfflineStorage storage;
-    connectQueue(storage, n, false);
-    storage.onUpdatePublicKey(m_standIn->keys().publicPem);
-    SignalLog log;
-    log.watch(n, &Network::queueOwnerChanged, QStringLiteral("owner"));
-    m_fixture->call([token = m_standIn->token()](Network* n) { n->setCredentials(7, token); });
-    QTRY_COMPARE(log.events(), QStringList{"owner(7,false)"});
+    QVERIFY(queueOfMember7(storage));
 
     const qint64 id = 1700000000001;
     storage.onAddAndEncryptRequest(id, numbered(1, 7), true, 1);

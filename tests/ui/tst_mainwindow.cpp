@@ -47,6 +47,8 @@ private slots:
 private:
     // Signs in at the stand-in through the back end and waits for the timer screen.
     static bool signIn(UiHost& host, const ServiceStandIn& standIn);
+    // Signs in and starts the stand-in's first task; its id, or 0 when a step failed.
+    static int startFirstTask(UiHost& host, ServiceStandIn& standIn);
     static QPoint centre(QQuickItem* item);
     static void drag(QQuickWindow* window, const QPoint& from, const QPoint& to, int steps = 4);
 };
@@ -72,6 +74,22 @@ bool TestMainWindow::signIn(UiHost& host, const ServiceStandIn& standIn)
         return false;
     return QTest::qWaitFor(
         [&] { return host.gui().currentScreen() == Defines::Screen::ScreenTimer; }, 10000);
+}
+
+int TestMainWindow::startFirstTask(UiHost& host, ServiceStandIn& standIn)
+{
+    if (!signIn(host, standIn))
+        return 0;
+    const int taskId = standIn.tasks().first().toObject().value(QStringLiteral("id")).toInt();
+    host.base().apiUpdateAll();
+    if (!QTest::qWaitFor([&] { return !host.models().taskIdToTaskName(taskId).isEmpty(); }, 10000))
+        return 0;
+    host.base().selectTask(taskId);
+    if (!QTest::qWaitFor([&] { return host.base().selectedTaskId() == taskId; }, 10000))
+        return 0;
+    host.base().toggleTaskTimer(host.models().taskIdToProjectId(taskId));
+    return QTest::qWaitFor([&] { return host.base().runningTaskId() == taskId; }, 10000) ? taskId
+                                                                                         : 0;
 }
 
 QPoint TestMainWindow::centre(QQuickItem* item)
@@ -366,14 +384,8 @@ void TestMainWindow::hiddenClockIsNotAnnounced()
     ServiceStandIn standIn(TestPki::localServerIdentity());
     UiHost host(standIn.apiBase());
     QVERIFY(host.load());
-    QVERIFY(signIn(host, standIn));
-    const int taskId = standIn.tasks().first().toObject().value(QStringLiteral("id")).toInt();
-    host.base().apiUpdateAll();
-    QTRY_VERIFY(!host.models().taskIdToTaskName(taskId).isEmpty());
-    host.base().selectTask(taskId);
-    QTRY_COMPARE(host.base().selectedTaskId(), taskId);
-    host.base().toggleTaskTimer(host.models().taskIdToProjectId(taskId));
-    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), taskId, 10000);
+    const int taskId = startFirstTask(host, standIn);
+    QVERIFY(taskId > 0);
     const auto monitorText = [&host] {
         QString text;
         host.inMonitorThread([&text](ScreenMonitor* m) { text = m->totalCurrentTaskTime(); });
@@ -427,14 +439,8 @@ void TestMainWindow::quitWithRunningTask()
     ServiceStandIn standIn(TestPki::localServerIdentity());
     UiHost host(standIn.apiBase());
     QVERIFY(host.load());
-    QVERIFY(signIn(host, standIn));
-    const int taskId = standIn.tasks().first().toObject().value(QStringLiteral("id")).toInt();
-    host.base().apiUpdateAll();
-    QTRY_VERIFY(!host.models().taskIdToTaskName(taskId).isEmpty());
-    host.base().selectTask(taskId);
-    QTRY_COMPARE(host.base().selectedTaskId(), taskId);
-    host.base().toggleTaskTimer(host.models().taskIdToProjectId(taskId));
-    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), taskId, 10000);
+    const int taskId = startFirstTask(host, standIn);
+    QVERIFY(taskId > 0);
 
     QSignalSpy toggles(&host.base(), &Base::sig_toggleTaskTimer);
     QSignalSpy budgets(&host.base(), &Base::sig_check_budget);
