@@ -2,14 +2,14 @@
 
 #include "core/version.h"
 #include "models/savedlists.h"
+#include "monitoring/cameraloader.h"
+#include "monitoring/camerasource.h"
 #include "monitoring/screenmonitor.h"
 #include "network/network.h"
 
-#include <QCameraDevice>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QEventLoop>
-#include <QMediaDevices>
 #include <QSemaphore>
 #include <QThread>
 
@@ -542,11 +542,8 @@ QString Base::userName()
 
 QStringList Base::get_list_cam() const
 {
-    QStringList names;
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    for (const QCameraDevice& camera : cameras)
-        names.append(camera.description());
-    return names;
+    CameraProvider* cameras = CameraLoader::provider();
+    return cameras ? cameras->cameraNames() : QStringList();
 }
 
 void Base::update_camera(bool is_use, const QString& camera_name)

@@ -1,6 +1,6 @@
 #include "monitoring/trackingactivity.h"
 
-#include "monitoring/camerahandler.h"
+#include "monitoring/cameraloader.h"
 #include "monitoring/monitorclock.h"
 
 #include <QJsonArray>
@@ -388,8 +388,8 @@ int TrackingActivity::newUpdateStatus()
         if (second != index)
             continue;
         takeScreenshot();
-        if (m_useCamera && m_cameraHandler)
-            m_cameraHandler->start_camera();
+        if (m_useCamera && m_camera)
+            m_camera->start_camera();
     }
     return 0;
 }
@@ -448,23 +448,24 @@ void TrackingActivity::onAddPhotoUrl(const QString& url, const QString& thumbnai
 void TrackingActivity::set_is_use_camera(bool st)
 {
     m_useCamera = st;
-    if (!st && m_cameraHandler)
-        m_cameraHandler->cancel();
+    if (!st && m_camera)
+        m_camera->cancel();
 }
 
 void TrackingActivity::prepare_camera(const QString& camera)
 {
-    delete m_cameraHandler;
-    m_cameraHandler = new CameraHandler(camera, this);
-    m_cameraHandler->run();
-    connect(m_cameraHandler, &CameraHandler::sig_photo_ready, this,
-            &TrackingActivity::slot_new_photo);
+    m_camera.reset();
+    CameraProvider* provider = CameraLoader::provider();
+    if (!provider)
+        return;
+    m_camera = provider->createSource(
+        camera, [this](const QPixmap& photo, int face) { slot_new_photo(photo, face); });
 }
 
 void TrackingActivity::re_init_camera(const QString& camera)
 {
-    if (m_cameraHandler)
-        m_cameraHandler->re_run(camera);
+    if (m_camera)
+        m_camera->re_run(camera);
     else
         prepare_camera(camera);
 }

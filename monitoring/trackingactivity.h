@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitoring/browserhistory.h"
+#include "monitoring/camerasource.h"
 #include "monitoring/screenshotcapture.h"
 
 #include <QJsonObject>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class ActiveWindowReader;
-class CameraHandler;
 class InputEventController;
 
 struct Activity
@@ -90,6 +90,8 @@ public:
 
     void prepare_camera(const QString& camera);
     void re_init_camera(const QString& camera);
+    // Null until a camera is prepared, and when the camera module cannot be loaded.
+    CameraSource* camera() const { return m_camera.get(); }
 
     bool isIdle() const { return m_isIdle; }
     void setIdle(bool idle) { m_isIdle = idle; }
@@ -149,7 +151,7 @@ private:
     int m_appStartIndex = 0;
     BrowserHistory m_browserHistory;
     ScreenshotCapture m_screenshotCapture;
-    CameraHandler* m_cameraHandler = nullptr;
+    std::unique_ptr<CameraSource> m_camera;
     QList<ImgData> m_screenshots;
     QList<ImgData> m_photos;
     int m_screenshotSeconds[4] = {10, 0, 0, 0};

@@ -1,5 +1,5 @@
 #include "core/metatypes.h"
-#include "monitoring/camerahandler.h"
+#include "monitoring/camera/camerahandler.h"
 #include "monitoring/trackingactivity.h"
 #include "monitortestclock.h"
 
@@ -50,7 +50,7 @@ void TestCamera::unknownCameraOpensNothing()
     activity.set_is_use_camera(true);
     activity.prepare_camera(QStringLiteral("Integrated Camera"));
     activity.re_init_camera(QString());
-    const auto* handler = activity.findChild<CameraHandler*>();
+    const auto* handler = dynamic_cast<CameraHandler*>(activity.camera());
     QVERIFY(handler);
     const auto* warmUp = handler->findChild<QTimer*>();
     QVERIFY(warmUp);

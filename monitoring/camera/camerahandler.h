@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitoring/camerasource.h"
+
 #include <QCameraDevice>
 #include <QImage>
 #include <QObject>
@@ -23,18 +25,17 @@ bool detectFace(const cv::Mat& image, const QString& modelPath);
 
 // Takes a photo with the chosen camera, marks whether it shows a face and writes the camera's
 // name on it.
-class CameraHandler : public QObject
+class CameraHandler : public QObject, public CameraSource
 {
     Q_OBJECT
 
 public:
-    CameraHandler(const QString& camera, QObject* parent);
+    explicit CameraHandler(const QString& camera, QObject* parent = nullptr);
     ~CameraHandler() override;
 
     cv::Mat QImageToCvMat(const QImage& image);
 
-    // Drops a photo that is on its way and switches the camera off.
-    void cancel();
+    void cancel() override;
 
     // Face detection and the name overlay of a captured image.
     void processImage(const QImage& image);
@@ -46,8 +47,8 @@ signals:
 
 public slots:
     void run();
-    void re_run(const QString& camera);
-    void start_camera();
+    void re_run(const QString& camera) override;
+    void start_camera() override;
     void capturePhoto();
     void slt_get_list_cam();
 

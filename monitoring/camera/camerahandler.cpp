@@ -1,4 +1,4 @@
-#include "monitoring/camerahandler.h"
+#include "monitoring/camera/camerahandler.h"
 
 #include <QCamera>
 #include <QDir>
