@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 
+
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls
@@ -29,10 +30,17 @@ Window {
     // In unscaled units, like dragHeight, so that the task list never shrinks below its header
     // whatever the zoom.
     readonly property real minDragHeight: isShowProjects
-                                          ? viewProject.minimumHeight / Global.sizeCoeff - (isWideFormat ? 510 : 410)
+                                          && viewProject ? viewProject.minimumHeight / Global.sizeCoeff - (isWideFormat ? 510 : 410)
                                           : 0
 
     readonly property bool isTimerScreen: Gui.currentScreen === Defines.ScreenTimer
+
+    // Set once the splash is on the screen (or, should no frame come, shortly after the start).
+    property bool screensWanted: false
+    readonly property ViewLoginPage viewLoginPage: loginPageSlot.item as ViewLoginPage
+    readonly property ViewTimer viewTimer: timerSlot.item as ViewTimer
+    readonly property ViewProject viewProject: projectSlot.item as ViewProject
+    readonly property ViewTaskDetails viewTaskDetails: taskDetailsSlot.item as ViewTaskDetails
     readonly property real bannerOffset: viewUpdate.visible ? Global.getSize(22) : 0
 
     // Every tray message also goes out here, so that what the member was told can be followed.
@@ -131,7 +139,7 @@ Window {
     flags: Qt.Window | Qt.FramelessWindowHint
     visible: true
     title: Gui.appName()
-    width: Math.trunc(columnMain.width + (viewTaskDetails.visible ? viewTaskDetails.width : 0))
+    width: Math.trunc(columnMain.width + (taskDetailsSlot.visible ? taskDetailsSlot.width : 0))
     height: Math.trunc(columnMain.height + bannerOffset)
 
     Component.onCompleted: startUp()
@@ -178,7 +186,8 @@ Window {
         target: Global
 
         function onSignalCoeffChanged() {
-            viewProject.closeMenu()
+            if (root.viewProject)
+                root.viewProject.closeMenu()
         }
     }
 
@@ -198,78 +207,103 @@ Window {
             height: 450
         }
 
-        ViewWelcome {
-            id: viewWelcome
-            objectName: "viewWelcome"
+        // The screens behind the splash are made once the splash is on the screen: the member
+        // sees the window at once, and its screens are built while the splash shows.
+        ComponentScreenSlot {
+            id: welcomeSlot
+            wanted: root.screensWanted
             visible: Gui.currentScreen === Defines.ScreenWelcome
-            width: 620
-            height: 440
+            screen: ViewWelcome {
+                objectName: "viewWelcome"
+                width: 620
+                height: 440
+            }
         }
 
-        ViewWindowingSystemMessage {
-            id: viewWindowingSystemMessage
-            objectName: "viewWindowingSystemMessage"
+        ComponentScreenSlot {
+            id: windowingSystemMessageSlot
+            wanted: root.screensWanted
             visible: Gui.currentScreen === Defines.ScreenWindowingSystemMessage
-            width: 600
-            height: 400
+            screen: ViewWindowingSystemMessage {
+                objectName: "viewWindowingSystemMessage"
+                width: 600
+                height: 400
+            }
         }
 
-        ViewLoginPage {
-            id: viewLoginPage
-            objectName: "viewLoginPage"
+        ComponentScreenSlot {
+            id: loginPageSlot
+            wanted: root.screensWanted
             visible: Gui.currentScreen === Defines.ScreenLogin
-            width: 412
-            height: 508
-            blocked: windows.isSelectServerVisible
-            isStaged: Base.isStaged
-            onVisibleChanged: clear()
+            screen: ViewLoginPage {
+                objectName: "viewLoginPage"
+                width: 412
+                height: 508
+                blocked: windows.isSelectServerVisible
+                isStaged: Base.isStaged
+                onVisibleChanged: clear()
+            }
         }
 
-        ViewTimer {
-            id: viewTimer
-            objectName: "viewTimer"
+        ComponentScreenSlot {
+            id: timerSlot
+            wanted: root.screensWanted
             visible: root.isTimerScreen
-            width: root.timerWidth
-            height: Global.getSize(300 + (root.isShowProjects ? 0 : root.dragHeight))
-            isWideFormat: root.isWideFormat
-            isStaged: Base.isStaged
-            isIdle: Base.isIdle
-            strIdleTime: Base.idleFormatString
-            color: Base.isOffline ? Global.colorRed
-                                  : (Base.runningTaskId !== 0 ? Global.colorGreen : Global.colorLightGrey)
+            screen: ViewTimer {
+                objectName: "viewTimer"
+                width: root.timerWidth
+                height: Global.getSize(300 + (root.isShowProjects ? 0 : root.dragHeight))
+                isWideFormat: root.isWideFormat
+                isStaged: Base.isStaged
+                isIdle: Base.isIdle
+                strIdleTime: Base.idleFormatString
+                color: Base.isOffline ? Global.colorRed
+                                      : (Base.runningTaskId !== 0 ? Global.colorGreen : Global.colorLightGrey)
+            }
         }
 
-        ViewProject {
-            id: viewProject
-            objectName: "viewProject"
+        ComponentScreenSlot {
+            id: projectSlot
+            wanted: root.screensWanted
             visible: root.isTimerScreen && root.isShowProjects
-            width: root.timerWidth
-            height: root.viewProjectHeight
-            isWideFormat: root.isWideFormat
-            isShowTaskDetails: root.isShowTaskDetails
-            bottomMenuHeight: Math.trunc(viewBottomMenu.height)
+            screen: ViewProject {
+                objectName: "viewProject"
+                width: root.timerWidth
+                height: root.viewProjectHeight
+                isWideFormat: root.isWideFormat
+                isShowTaskDetails: root.isShowTaskDetails
+                bottomMenuHeight: Math.trunc(Global.getSize(40))
+            }
         }
 
-        ViewBottomMenu {
-            id: viewBottomMenu
-            objectName: "viewBottomMenu"
+        ComponentScreenSlot {
+            id: bottomMenuSlot
+            wanted: root.screensWanted
             visible: root.isTimerScreen
-            width: root.timerWidth
-            height: Global.getSize(40)
-            isWideFormat: root.isWideFormat
-            isShowProjects: root.isShowProjects
+            screen: ViewBottomMenu {
+                objectName: "viewBottomMenu"
+                width: root.timerWidth
+                height: Global.getSize(40)
+                isWideFormat: root.isWideFormat
+                isShowProjects: root.isShowProjects
+            }
         }
     }
 
-    ViewTaskDetails {
-        id: viewTaskDetails
-        objectName: "viewTaskDetails"
+    ComponentScreenSlot {
+        id: taskDetailsSlot
+        wanted: root.screensWanted
         visible: root.isTimerScreen && root.isShowProjects && root.isShowTaskDetails
         anchors.left: columnMain.right
         anchors.top: columnMain.top
         anchors.bottom: columnMain.bottom
-        width: Global.getSize(402)
-        isWideFormat: root.isWideFormat
+        screen: ViewTaskDetails {
+            objectName: "viewTaskDetails"
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: Global.getSize(402)
+            isWideFormat: root.isWideFormat
+        }
     }
 
     ViewUpdateAvailable {
@@ -325,7 +359,7 @@ Window {
             textTitlebar: qsTr("Corvane Time Tracker")
             isMinimizeEnabled: true
             isFixed: false
-            lblTitle.anchors.horizontalCenterOffset: viewTaskDetails.visible ? -viewTaskDetails.width / 2 : 0
+            lblTitle.anchors.horizontalCenterOffset: taskDetailsSlot.visible ? -taskDetailsSlot.width / 2 : 0
             onSignalClose: root.hideMainWindow()
             onSignalMinimize: root.showMinimized()
 
@@ -448,7 +482,7 @@ Window {
             width: Global.getSize(597)
             height: Global.getSize(25)
             y: Global.getSize(5)
-            x: (titleRow.width - width) / 2 - (viewTaskDetails.visible ? viewTaskDetails.width / 2 : 0)
+            x: (titleRow.width - width) / 2 - (taskDetailsSlot.visible ? taskDetailsSlot.width / 2 : 0)
         }
     }
 
@@ -513,7 +547,7 @@ Window {
         onServerChoiceClosed: isStaged => {
             Base.isStaged = isStaged
             if (!isStaged)
-                viewLoginPage.userLogin(true)
+                root.viewLoginPage.userLogin(true)
         }
         onPermissionsReviewClosed: {
             if (Gui.checkPermissions()) {
@@ -531,6 +565,25 @@ Window {
         interval: 2000
         running: true
         onTriggered: root.finishLaunch(Base.getPermissions())
+    }
+
+    // The screens are made just after the first frame, outside the frame's own handling; the
+    // longer interval covers a window that is not exposed at once.
+    Timer {
+        id: screensTimer
+        interval: 500
+        running: true
+        onTriggered: root.screensWanted = true
+    }
+
+    Connections {
+        target: root
+        enabled: !root.screensWanted
+
+        function onFrameSwapped() {
+            screensTimer.interval = 0
+            screensTimer.restart()
+        }
     }
 
     Timer {
@@ -661,7 +714,7 @@ Window {
     ComponentBackendEvents {
         windows: windows
         tray: tray
-        viewTimer: viewTimer
+        viewTimer: root.viewTimer
         viewUpdate: viewUpdate
         onScreenChanged: screen => root.moveForScreen(screen)
         onMainWindowRequested: root.bringMainWindowBack()

@@ -139,6 +139,11 @@ public:
         m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
         if (!m_window || !m_gui || !m_models)
             return false;
+        // The screens behind the splash are made once the splash has shown.
+        QElapsedTimer made;
+        made.start();
+        while (!m_window->property("screensWanted").toBool() && made.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         // No splash wait and no sign-in: the screen after it, then the timer screen itself.
         if (QObject* launch = findNamed(m_window->contentItem(), QStringLiteral("timerLaunch")))
             launch->setProperty("running", false);

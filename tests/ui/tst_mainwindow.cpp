@@ -349,7 +349,9 @@ void TestMainWindow::secondaryWindowsStayAsTheyAre()
 
 void TestMainWindow::secondaryWindowsAreMadeWhenFirstOpened()
 {
-    UiHost host;
+    // A service that answers: otherwise the notice of a missing connection is the first window.
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    UiHost host(standIn.apiBase());
     QVERIFY(host.load());
     const auto windowCount = [&] {
         return host.window()->findChildren<QQuickWindow*>().size();
@@ -589,7 +591,9 @@ void TestMainWindow::eventNotifications()
     QFETCH(QString, event);
     QFETCH(QStringList, expected);
     QFETCH(QString, opened);
-    UiHost host;
+    // A service that answers, so that no notice of a missing connection comes between.
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    UiHost host(standIn.apiBase());
     QVERIFY(host.load());
     Base& base = host.base();
     host.clearNotifications();
@@ -637,8 +641,12 @@ void TestMainWindow::eventNotifications()
                 w->property("message").toString(),
                 QStringLiteral("Task has been either moved / reassigned, completed or cancelled"));
     }
-    if (event == QStringLiteral("idle"))
-        QVERIFY(!host.secondaryWindow(QStringLiteral("wndIdleTime"))->isActive());
+    if (event == QStringLiteral("idle")) {
+        // The notice does not ask for the focus. (isActive() would also be true through the
+        // main window, its transient parent, once that one is active.)
+        QVERIFY(QGuiApplication::focusWindow() !=
+                host.secondaryWindow(QStringLiteral("wndIdleTime")));
+    }
 
     // Sign-out and organization switch close the four notices and the update window.
     emit base.siganlCloseWindows();

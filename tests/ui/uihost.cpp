@@ -13,6 +13,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QTest>
 
 UiHost::UiHost(const QString& apiBase, QObject* parent)
     : QObject(parent)
@@ -59,6 +60,9 @@ bool UiHost::load()
     if (!root)
         return false;
     AppStart::followMainWindow(*m_base, *root);
+    // As a member finds it: the screens behind the splash are there once the splash has shown.
+    if (!QTest::qWaitFor([root] { return root->property("screensWanted").toBool(); }, 10000))
+        return false;
     connect(root, SIGNAL(notificationShown(QString, QString)), this,
             SLOT(recordNotification(QString, QString)));
     return true;

@@ -128,7 +128,8 @@ QtObject {
         }
 
         function onIdleDetected() {
-            root.viewTimer.showIdleIcon()
+            if (root.viewTimer)
+                root.viewTimer.showIdleIcon()
             root.windows.window("wndIdleTime").showEx()
         }
     }
