@@ -594,13 +594,15 @@ Window {
     }
 
 
-    PopupItemsMenu2 {
+    PopupItemsMenu {
         id: popupAppMenu
         objectName: "popupAppMenu"
         y: Global.getSize(35)
         x: root.isShowTaskDetails ? root.width - width - 4 - Global.getSize(400) : root.width - width - 2
         separatorIndex1: 1
         separatorIndex2: 6
+        isCapped: true
+        isAnchorVisible: false
         anchorMargin: Global.getSize(8)
         model: ListModel {
             id: lmPopup2

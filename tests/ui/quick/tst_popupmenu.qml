@@ -25,10 +25,13 @@ Item {
         y: 20
     }
 
-    PopupItemsMenu2 {
-        id: menu2
+    // The timer screen's menu.
+    PopupItemsMenu {
+        id: cappedMenu
         x: 300
         y: 20
+        isCapped: true
+        isAnchorVisible: false
     }
 
     SignalSpy {
@@ -67,6 +70,11 @@ Item {
             return null
         }
 
+        // A piece of a menu's drawing, wherever in the popup it lies.
+        function part(popup, name) {
+            return findChild(popup.background, name) || findChild(popup.contentItem, name)
+        }
+
         function fillRows(count) {
             rows.clear()
             for (let i = 0; i < count; ++i)
@@ -78,7 +86,6 @@ Item {
             popup.close()
             popup.isShowTimer = true
             popup.isHideOrg = false
-            popup.isAnchorVisible = true
             popup.anchorMargin = 0
             popup.separatorIndex1 = -1
             popup.separatorIndex2 = -1
@@ -88,8 +95,10 @@ Item {
         function init() {
             Global.sizeCoeff = 1
             reset(menu)
-            reset(menu2)
-            menu2.pop_height = 0
+            reset(cappedMenu)
+            menu.isAnchorVisible = true
+            cappedMenu.isAnchorVisible = false
+            cappedMenu.pop_height = 0
             rows.clear()
             itemSpy.clear()
             toggleSpy.clear()
@@ -98,9 +107,9 @@ Item {
 
         function cleanup() {
             menu.close()
-            menu2.close()
+            cappedMenu.close()
             tryCompare(menu, "visible", false)
-            tryCompare(menu2, "visible", false)
+            tryCompare(cappedMenu, "visible", false)
         }
 
         // No organization exists here (the organization rows are counted in the window's test).
@@ -129,7 +138,7 @@ Item {
             menu.open()
             tryCompare(menu, "opened", true)
             fuzzyCompare(menu.height, data.height, 0.001)
-            const sections = findChild(menu.background, "columnMain")
+            const sections = part(menu, "columnMain")
             compare(findChild(sections, "rectStartStop").visible, data.showTimer)
             compare(findChild(sections, "lvOrganizations").visible, data.showTimer && !data.hideOrg)
             compare(findChild(sections, "separatorItems").visible, data.showTimer)
@@ -156,7 +165,7 @@ Item {
             fillRows(10)
             menu.open()
             tryCompare(menu, "opened", true)
-            const block = findChild(menu.background, "itemItems")
+            const block = part(menu, "itemItems")
             fuzzyCompare(block.height, data.block, 0.001)
             for (let k = 0; k < 10; ++k) {
                 const row = findChild(block, "menuRow" + k)
@@ -179,7 +188,7 @@ Item {
             menu.model = threeRows
             menu.open()
             tryCompare(menu, "opened", true)
-            const row = findChild(menu.background, "menuRow1")
+            const row = part(menu, "menuRow1")
             const icon = findChild(row, "menuRowIcon")
             compare(icon.source, "qrc:/icons/timer/about_time_track.svg")
             mouseMove(row, row.width / 2, row.height / 2)
@@ -206,7 +215,7 @@ Item {
             fillRows(3)
             menu.open()
             tryCompare(menu, "opened", true)
-            const mark = findChild(menu.background, "anchorMark")
+            const mark = part(menu, "anchorMark")
             compare(mark.visible, data.visible)
             // The tip stands out above the top edge over the point anchorMargin + 10 from the right.
             const tip = mark.mapToItem(menu.background, mark.width / 2, mark.height / 2)
@@ -226,7 +235,7 @@ Item {
             menu.signalItemClicked.connect(handler)
             menu.open()
             tryCompare(menu, "opened", true)
-            mouseClick(findChild(menu.background, "menuRow2"))
+            mouseClick(part(menu, "menuRow2"))
             menu.signalItemClicked.disconnect(handler)
             compare(itemSpy.count, 1)
             compare(itemSpy.signalArguments[0][0], 2)
@@ -251,7 +260,7 @@ Item {
             menu.model = threeRows
             menu.open()
             tryCompare(menu, "opened", true)
-            const row = findChild(menu.background, "rectStartStop")
+            const row = part(menu, "rectStartStop")
             compare(menu.isActive, false)
             compare(findChild(row, "lblStartStop").text, "Start Timer")
             compare(findChild(row, "circleStartStop").color, Global.colorLightGrey)
@@ -262,19 +271,24 @@ Item {
             verify(icon.width > 0)
         }
 
+        // The whole menu fades in: the background runs the fade and the frame and rows follow it.
         function test_fadeIn() {
             const background = menu.background
+            const drawing = part(menu, "rectMain")
             const timer = findChild(background, "timerOpacity")
             for (let round = 0; round < 2; ++round) {
                 compare(background.opacity, 0.1)
+                compare(drawing.opacity, 0.1)
                 menu.open()
                 tryCompare(menu, "opened", true)
                 verify(timer.running)
                 tryCompare(background, "opacity", 1, 1000)
+                compare(drawing.opacity, 1)
                 compare(timer.running, false, "the fade stops at full opacity")
                 menu.close()
                 tryCompare(menu, "visible", false)
                 compare(background.opacity, 0.1, "the next opening fades in again")
+                compare(drawing.opacity, 0.1)
             }
         }
 
@@ -292,41 +306,117 @@ Item {
         }
 
         function test_cap(data) {
-            menu2.separatorIndex1 = 1
-            menu2.separatorIndex2 = 6
+            cappedMenu.separatorIndex1 = 1
+            cappedMenu.separatorIndex2 = 6
             fillRows(10)
-            menu2.pop_height = data.cap
-            compare(menu2.height, data.height)
+            cappedMenu.pop_height = data.cap
+            compare(cappedMenu.height, data.height)
             if (data.cap === 0)
                 return
-            menu2.open()
-            tryCompare(menu2, "opened", true)
-            const bar = findChild(menu2.contentItem, "scrollBar")
+            cappedMenu.open()
+            tryCompare(cappedMenu, "opened", true)
+            const bar = part(cappedMenu, "scrollBar")
             compare(bar.visible, data.scroll)
-            const view = findChild(menu2.contentItem, "scrollView")
+            const view = part(cappedMenu, "scrollView")
             fuzzyCompare(view.height, data.height - 9, 0.001)
             fuzzyCompare(view.y, 9, 0.001)
         }
 
-        function test_menu2RowsAndItemClicked() {
-            menu2.model = threeRows
-            menu2.pop_height = 800
-            itemSpy.target = menu2
-            menu2.open()
-            tryCompare(menu2, "opened", true)
+        function test_cappedMenuRowsAndItemClicked() {
+            cappedMenu.model = threeRows
+            cappedMenu.pop_height = 800
+            itemSpy.target = cappedMenu
+            cappedMenu.open()
+            tryCompare(cappedMenu, "opened", true)
             // Only the background fades; the rows are at full opacity at once.
-            compare(menu2.background.opacity, 0.1)
-            compare(menu2.contentItem.opacity, 1)
-            tryCompare(menu2.background, "opacity", 1, 1000)
-            menu2.itemClicked(1)
+            compare(cappedMenu.background.opacity, 0.1)
+            compare(cappedMenu.contentItem.opacity, 1)
+            tryCompare(cappedMenu.background, "opacity", 1, 1000)
+            cappedMenu.itemClicked(1)
             compare(itemSpy.count, 1)
             compare(itemSpy.signalArguments[0][0], 1)
-            verify(menu2.opened, "itemClicked leaves the menu open")
-            mouseClick(findChild(menu2.contentItem, "menuRow0"))
+            verify(cappedMenu.opened, "itemClicked leaves the menu open")
+            mouseClick(part(cappedMenu, "menuRow0"))
             compare(itemSpy.count, 2)
             compare(itemSpy.signalArguments[1][0], 0)
-            tryCompare(menu2, "visible", false)
-            compare(menu2.background.opacity, 0.1)
+            tryCompare(cappedMenu, "visible", false)
+            compare(cappedMenu.background.opacity, 0.1)
+        }
+
+        // Renderings a person can look at: the menu settled, with a row hovered, and halfway
+        // through its fade.
+        function picture(popup, name) {
+            popup.open()
+            tryCompare(popup, "opened", true)
+            tryCompare(part(popup, "timerOpacity"), "running", false, 1000)
+            mouseMove(scene, 10, 880)
+            wait(50)
+            grabImage(scene).save(screenshotDir + "/popupitemsmenu-" + name + ".png")
+            const row = part(popup, "menuRow1")
+            mouseMove(row, row.width / 2, row.height / 2)
+            tryCompare(row, "color", Global.colorGreyHovered)
+            wait(50)
+            grabImage(scene).save(screenshotDir + "/popupitemsmenu-" + name + "-hover.png")
+            mouseMove(scene, 10, 880)
+            part(popup, "timerOpacity").stop()
+            popup.background.opacity = 0.5
+            wait(50)
+            grabImage(scene).save(screenshotDir + "/popupitemsmenu-" + name + "-half.png")
+            popup.close()
+            tryCompare(popup, "visible", false)
+        }
+
+        function test_pictures() {
+            menu.isShowTimer = false
+            menu.anchorMargin = 8
+            menu.model = threeRows
+            picture(menu, "sign-in")
+            menu.isShowTimer = true
+            menu.isHideOrg = true
+            menu.separatorIndex1 = 4
+            menu.anchorMargin = 31
+            menu.model = rows
+            fillRows(5)
+            picture(menu, "task")
+            menu.isAnchorVisible = false
+            picture(menu, "task-no-anchor")
+            Global.sizeCoeff = 0.55
+            picture(menu, "task-55")
+            Global.sizeCoeff = 1
+            cappedMenu.separatorIndex1 = 1
+            cappedMenu.separatorIndex2 = 6
+            fillRows(10)
+            cappedMenu.pop_height = 301
+            picture(cappedMenu, "timer-capped")
+            cappedMenu.pop_height = 811
+            picture(cappedMenu, "timer")
+            Global.sizeCoeff = 0.55
+            cappedMenu.pop_height = 300
+            picture(cappedMenu, "timer-55")
+            Global.sizeCoeff = 1
+        }
+
+        // The rows do not follow a drag, and the row pressed still gets its click when the
+        // pointer comes back to it.
+        function test_dragMovesNoRow() {
+            menu.isShowTimer = false
+            menu.model = threeRows
+            itemSpy.target = menu
+            menu.open()
+            tryCompare(menu, "opened", true)
+            const row = part(menu, "menuRow1")
+            const before = row.mapToItem(scene, 0, 0)
+            mousePress(row, 20, 10)
+            for (let dy = 5; dy <= 60; dy += 5) {
+                mouseMove(row, 20, 10 + dy)
+                compare(row.mapToItem(scene, 0, 0), before)
+            }
+            for (let dy = 55; dy >= 0; dy -= 5)
+                mouseMove(row, 20, 10 + dy)
+            mouseRelease(row, 20, 10)
+            compare(itemSpy.count, 1)
+            compare(itemSpy.signalArguments[0][0], 1)
+            tryCompare(menu, "visible", false)
         }
     }
 }
