@@ -11,6 +11,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <malloc.h>
+
 void AppStart::prepareApplication()
 {
     // The tracker lives in the tray: hiding or closing windows never ends it, only the quit path.
@@ -18,6 +20,15 @@ void AppStart::prepareApplication()
     QLocale::setDefault(QLocale(QStringLiteral("en-US")));
     registerCrossThreadMetaTypes();
     selectSceneGraph();
+}
+
+void AppStart::returnLargeBlocks()
+{
+    // A fixed threshold: by default glibc raises it to the largest block freed so far, after
+    // which a freed screenshot stays in the heap for good.
+    constexpr int cLargeBlock = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, cLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, cLargeBlock);
 }
 
 void AppStart::selectSceneGraph()

@@ -13,6 +13,10 @@ namespace AppStart {
 // closed, the locale, the types that queued signals carry between threads, and the scene graph.
 void prepareApplication();
 
+// Large blocks (screenshots, photos, their JPEG and upload buffers) go back to the system when
+// freed: the tracker runs all day and needs them only every few minutes.
+void returnLargeBlocks();
+
 // Qt Quick draws with its software renderer unless QT_QUICK_BACKEND or QSG_RHI_BACKEND names
 // another; to be called before the first window exists.
 void selectSceneGraph();

@@ -16,6 +16,7 @@
 
 int main(int argc, char* argv[])
 {
+    AppStart::returnLargeBlocks();
     // Before anything else exists, so that every message, Qt's own included, reaches the log.
     Logger::setup();
     Logger::install();

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -119,6 +120,9 @@ QPixmap ScreenshotCapture::grabScreensShared(const QList<QScreen*>& screens) con
     }
     if (width <= 0 || height <= 0)
         return {};
+    // A screenshot comes every few minutes: the segment, as large as the desktop, is not kept
+    // in between.
+    const auto release = qScopeGuard([this] { m_shmGrabber->release(); });
     QImage desktop(width, height, QImage::Format_RGB32);
     // Below a lower screen the desktop stays black; otherwise every pixel is grabbed.
     if (!sameHeights)

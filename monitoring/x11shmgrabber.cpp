@@ -140,6 +140,12 @@ int X11ShmGrabber::screenCount() const
     return m_connection ? ScreenCount(m_connection->display) : 0;
 }
 
+void X11ShmGrabber::release()
+{
+    if (m_connection)
+        m_connection->releaseSegment();
+}
+
 bool X11ShmGrabber::grabInto(const QRect& rect, QImage& target, const QPoint& offset)
 {
     if (!m_connection || rect.isEmpty() || target.format() != QImage::Format_RGB32 ||

@@ -27,6 +27,8 @@ public:
     // The rectangle of the root window as an opaque RGB32 image, written into `target` at
     // `offset`; false (and `target` untouched) when it cannot be grabbed.
     bool grabInto(const QRect& rect, QImage& target, const QPoint& offset);
+    // Gives the shared segment back (a whole desktop's pixels); the next grab makes one anew.
+    void release();
 
 private:
     struct Connection;

@@ -4,6 +4,7 @@
 #include "monitoring/x11shmgrabber.h"
 #include "x11testserver.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
@@ -69,6 +70,19 @@ private:
     PatternWindow m_window;
 };
 
+namespace {
+
+// System V shared memory mapped into this process, as the kernel lists it.
+int sharedSegmentsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    return int(maps.readAll().count("/SYSV"));
+}
+
+} // namespace
+
 void TestX11Grab::initTestCase()
 {
     QCOMPARE(QGuiApplication::screens().size(), 1);
@@ -102,8 +116,10 @@ void TestX11Grab::desktopMatchesTheOrdinaryGrab()
     QCOMPARE(shared.format(), QImage::Format_RGB32);
     QCOMPARE(shared.size(), QSize(cWidth, cHeight));
     QCOMPARE(shared, plain);
-    // Twice: the segment of the first grab is reused.
+    // Twice: a second grab makes its segment anew.
     QCOMPARE(capture.takeScreenshot(idle).toImage(), plain);
+    // No desktop-sized segment stays mapped between screenshots.
+    QCOMPARE(sharedSegmentsMapped(), 0);
 }
 
 void TestX11Grab::rectanglesLandInPlace_data()
