@@ -14,8 +14,11 @@ Item {
     implicitWidth: item ? item.width : 0
     implicitHeight: item ? item.height : 0
 
-    onWantedChanged: {
+    function make() {
         if (wanted && !item)
             item = screen.createObject(slot)
     }
+
+    onWantedChanged: make()
+    Component.onCompleted: make()
 }
