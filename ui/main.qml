@@ -272,7 +272,7 @@ Window {
                 height: root.viewProjectHeight
                 isWideFormat: root.isWideFormat
                 isShowTaskDetails: root.isShowTaskDetails
-                bottomMenuHeight: Math.trunc(Global.getSize(40))
+                bottomMenuHeight: Math.trunc(bottomMenuSlot.height)
             }
         }
 

@@ -97,10 +97,17 @@ QString CameraHandler::modelPath()
     return QDir::currentPath() + QLatin1Char('/') + QStringLiteral(CORVANE_FACE_MODEL_FILE);
 }
 
+QStringList attachedCameraNames()
+{
+    QStringList names;
+    for (const QCameraDevice& device : QMediaDevices::videoInputs())
+        names.append(device.description());
+    return names;
+}
+
 void CameraHandler::slt_get_list_cam()
 {
-    for (const QCameraDevice& device : QMediaDevices::videoInputs())
-        m_cameraList.append(device.description());
+    m_cameraList = attachedCameraNames();
 }
 
 void CameraHandler::openCamera()

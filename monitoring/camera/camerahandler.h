@@ -19,6 +19,9 @@ class QMediaCaptureSession;
 
 QPixmap matToPixmap(const cv::Mat& mat);
 
+// The names of the cameras attached now.
+QStringList attachedCameraNames();
+
 // Whether the face detector finds a face in a BGR image; false when the model cannot be
 // loaded or run.
 bool detectFace(const cv::Mat& image, const QString& modelPath);

@@ -1,6 +1,7 @@
 #include "monitoring/cameraloader.h"
 #include "monitoring/camerasource.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +31,8 @@ void TestCameraModule::shippedModuleLoads()
     source->start_camera();
     source->re_run(QString());
     source->cancel();
-    QTest::qWait(50);
+    // Nothing was scheduled: whatever is pending is delivered now.
+    QCoreApplication::processEvents();
     QCOMPARE(photos, 0);
 }
 
