@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+
 // The main window as a person meets it: the real document with the real back end, signed in at
 // the local stand-in of the service where the timer screen is needed.
 class TestMainWindow : public QObject
@@ -398,12 +400,17 @@ void TestMainWindow::hiddenClockIsNotAnnounced()
     QTRY_COMPARE(timer->property("text").toString(), monitorText());
 
     QQuickWindow* window = host.window();
+    QSignalSpy visibility(window, &QWindow::visibilityChanged);
     if (minimise)
         window->showMinimized();
     else
         window->hide();
-    // The window system reports a minimised window later, through its own queue.
-    QTRY_VERIFY(!window->isVisible() || window->visibility() == QWindow::Minimized);
+    // The tracker follows the window through its signal, which for a minimised window comes
+    // later, through the window system's queue, although the window says so at once.
+    QTRY_VERIFY(std::any_of(visibility.cbegin(), visibility.cend(), [](const QVariantList& args) {
+        const auto now = args.constFirst().value<QWindow::Visibility>();
+        return now == QWindow::Hidden || now == QWindow::Minimized;
+    }));
     // The monitor has heard of it once this call returns; what it said before is delivered.
     const QString hiddenAt = monitorText();
     QCoreApplication::processEvents();
