@@ -40,6 +40,20 @@ bool makePrivateFolder(const QString& path)
     return true;
 }
 
+// Each folder of path below base, base included: mkpath would leave the folders between open.
+bool makePrivateFolders(const QString& base, const QString& path)
+{
+    QString folder = base;
+    if (!makePrivateFolder(folder))
+        return false;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        folder += QLatin1Char('/') + part;
+        if (!makePrivateFolder(folder))
+            return false;
+    }
+    return true;
+}
+
 // Either the whole content is on disk under that name or nothing is, whatever happens to the
 // process while it writes. Empty on success, otherwise what went wrong.
 QString writeAtomically(const QString& path, const QByteArray& content)
@@ -104,6 +118,20 @@ OfflineStorage::OfflineStorage(QObject* parent)
     , m_queueFolder(AppData::folder() + QStringLiteral("/OfflineStorage/"))
 {
     cTestFilePath = AppData::folder() + QStringLiteral("/TEST.txt");
+    // An earlier version left these open to everybody; they name the member's uploads.
+    for (const QString& name : {QStringLiteral("owners"), QStringLiteral("rejected")}) {
+        const QString folder = m_queueFolder + name;
+        if (!QFileInfo(folder).isDir())
+            continue;
+        QFile::setPermissions(folder, cPrivateFolder);
+        for (const int type : {cTypeRecord, cTypeScreenshot, cTypePhoto}) {
+            const QString sub = folder + QLatin1Char('/') + folderName(type);
+            if (QFileInfo(sub).isDir())
+                QFile::setPermissions(sub, cPrivateFolder);
+        }
+    }
+    if (QFileInfo::exists(cTestFilePath))
+        QFile::setPermissions(cTestFilePath, cPrivateFile);
 }
 
 OfflineStorage::~OfflineStorage() = default;
@@ -156,7 +184,7 @@ bool OfflineStorage::isMine(int type, qint64 id) const
 QString OfflineStorage::writeOwner(int type, qint64 id, const Owner& owner)
 {
     const QString folder = m_queueFolder + QStringLiteral("owners/") + folderName(type);
-    if (!makePrivateFolder(folder))
+    if (!makePrivateFolders(m_queueFolder, QStringLiteral("owners/") + folderName(type)))
         return QStringLiteral("cannot create ") + folder;
     const QByteArray text = QByteArray::number(owner.userId) + ' ' +
                             (owner.staged ? cStaging : cProduction).toUtf8() + '\n';
@@ -233,6 +261,13 @@ void OfflineStorage::onAddAndEncryptRequest(qlonglong id, const QByteArray& data
 {
     if (folderName(type).isEmpty() || !creat_files || id <= 0)
         return;
+    // A waiting upload of that id is another upload: replacing it would lose it, and a
+    // confirmation of this one would delete it.
+    if (QFile::exists(queueFolder(type) + QString::number(id))) {
+        qDebug() << "Offline queue: upload" << id << "of type" << type
+                 << "is not stored: a waiting upload has its request id";
+        return;
+    }
     const QString problem = store(id, data, type, m_owner);
     if (problem.isEmpty())
         return;
@@ -535,7 +570,7 @@ void OfflineStorage::setAside(qint64 id, int type, const QString& reason)
     const QString target = m_queueFolder + QStringLiteral("rejected/") + folderName(type);
     bool moved = false;
     bool fromMemory = false;
-    if (makePrivateFolder(target)) {
+    if (makePrivateFolders(m_queueFolder, QStringLiteral("rejected/") + folderName(type))) {
         const auto move = [](const QString& from, const QString& to) {
             return !QFile::exists(from) || (!QFile::exists(to) && QFile::rename(from, to));
         };
@@ -591,8 +626,10 @@ void OfflineStorage::continueAfter(qint64 id)
 void OfflineStorage::appendConfirmation(qint64 requestId) const
 {
     QFile file(cTestFilePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, cPrivateFile))
         return;
+    // The log of what was sent when is the member's own, also when an older file was open.
+    file.setPermissions(cPrivateFile);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString line = QString::number(requestId) + QStringLiteral(" (") + utcText(requestId) +
                          QStringLiteral(" UTC) request was successfully sent at ") +

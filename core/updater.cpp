@@ -1,5 +1,6 @@
 #include "core/updater.h"
 
+#include "core/packageversion.h"
 #include "core/signature.h"
 #include "core/updatekey.h"
 #include "core/version.h"
@@ -323,6 +324,21 @@ void Updater::finishVerification(const QByteArray& signature)
 {
     if (!Signature::verifyFile(m_file->fileName(), signature, m_verificationKey)) {
         qDebug() << "Updater: the installer's signature is missing or does not match";
+        fail();
+        return;
+    }
+    // A genuinely signed older package, under the file name of a newer one, would bring back
+    // what a later version mended.
+    QString problem;
+    const QString packaged = PackageVersion::ofDebianPackage(m_file->fileName(), &problem);
+    if (packaged.isEmpty()) {
+        qDebug() << "Updater: cannot read the installer's own version:" << problem;
+        fail();
+        return;
+    }
+    if (!isNewerVersion(PackageVersion::upstreamOf(packaged), m_runningVersion)) {
+        qDebug() << "Updater: the installer's own version" << packaged << "is not newer than"
+                 << m_runningVersion;
         fail();
         return;
     }

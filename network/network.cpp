@@ -1,6 +1,7 @@
 #include "network/network.h"
 
 #include "OfflineStorage/encryption.h"
+#include "OfflineStorage/requestids.h"
 #include "core/serviceconfig.h"
 #include "core/version.h"
 
@@ -236,6 +237,20 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
            a.port(443) == b.port(443);
 }
 
+int httpStatus(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// Only a JSON object of a 2xx answer can confirm an upload: an empty body, an error page of a
+// proxy or a maintenance page of the service says nothing about it, and neither does a
+// redirect, which uploads do not follow.
+bool mayConfirmUpload(const QNetworkReply* reply, const QByteArray& body)
+{
+    const int status = httpStatus(reply);
+    return status >= 200 && status < 300 && QJsonDocument::fromJson(body).isObject();
+}
+
 qint64 wholeNumber(const QJsonValue& value)
 {
     if (value.isString())
@@ -351,6 +366,11 @@ QNetworkReply* Network::send(int kind, Verb verb, const QString& path, const QBy
     // carry more bytes and get longer.
     m_template.setTransferTimeout(isUploadKind(kind) ? m_intervals.uploadTimeoutMs
                                                      : m_intervals.requestTimeoutMs);
+    // A 301 or 302 would turn an upload's post into a get whose answer then decided the
+    // upload's fate: an upload ends at a redirect, and stays queued.
+    m_template.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                            isUploadKind(kind) ? QNetworkRequest::ManualRedirectPolicy
+                                               : QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = nullptr;
     switch (verb) {
     case Verb::Get:
@@ -452,6 +472,7 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
             body = pnetReply->readAll();
         const QJsonValue value =
             (kind == kUserTracker || kind == kTodayTracked) ? QJsonValue() : payloadOf(body);
+        const bool mayConfirm = isUploadKind(kind) && mayConfirmUpload(pnetReply, body);
 
         switch (kind) {
         case kCreateTask:
@@ -509,11 +530,11 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         }
         case kScreenshot:
         case kScreenshotOffline:
-            confirmed = handleScreenshotReply(value, kind, rid);
+            confirmed = mayConfirm && handleScreenshotReply(value, kind, rid);
             break;
         case kActivity:
         case kActivityOffline:
-            confirmed = handleActivityReply(value, kind, rid);
+            confirmed = mayConfirm && handleActivityReply(value, kind, rid);
             break;
         case kSwitchOrganization:
             emit siganlCloseWindows();
@@ -542,8 +563,10 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
             handleTaskStatuses(value);
             break;
         case kPhoto:
-            emit clearRequest(rid, cTypePhoto);
-            confirmed = true;
+            // The service takes a photo without a word back, but says so when it did not.
+            confirmed = mayConfirm && value != QJsonValue(false);
+            if (confirmed)
+                emit clearRequest(rid, cTypePhoto);
             break;
         default:
             break;
@@ -562,12 +585,14 @@ void Network::reportUploadOutcome(QNetworkReply* reply, int kind, qlonglong rid,
     if (confirmed || rid <= 0)
         return;
     const int type = uploadType(kind);
+    const int status = httpStatus(reply);
     if (reply->error() == QNetworkReply::NoError) {
-        emit uploadRefused(rid, type, QStringLiteral("the reply does not confirm it"));
+        // Whatever answered did not take the upload, so posting it again may well get through.
+        qDebug() << "Network: the reply to upload" << rid << "of type" << type
+                 << "does not confirm it, HTTP status" << status;
+        emit uploadDeferred(rid, type, true);
         return;
     }
-    const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusValue.isValid() ? statusValue.toInt() : 0;
     // A rejected sign-in, a request timeout and a busy service say nothing about the upload
     // itself; any other client error refuses it whatever its next try.
     const bool refused =
@@ -1164,7 +1189,7 @@ void Network::sendUpload(int kind, const QString& path, const QByteArray& envelo
 void Network::sendLiveUpload(const QJsonObject& upload, int type, int kind, const QString& path)
 {
     const QByteArray body = QJsonDocument(upload).toJson(QJsonDocument::Indented);
-    const qlonglong rid = QDateTime::currentMSecsSinceEpoch();
+    const qlonglong rid = RequestIds::next();
     emit addAndEncryptRequest(rid, body, true, type);
     sendUpload(kind, path, encryptRequest(body), rid);
 }

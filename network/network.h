@@ -191,11 +191,11 @@ signals:
     // whatever the outcome.
     void uploadStarted(qlonglong id);
     void uploadFinished(qlonglong id);
-    // The service refused the upload for good (a client error, or a reply without what confirms
-    // it): posting it again cannot help.
+    // The service refused the upload for good (a client error): posting it again cannot help.
     void uploadRefused(qlonglong id, int type, const QString& reason);
-    // The upload did not get through this time (no connection, a timeout, a server error);
-    // serviceFailed when the service answered with a server error or the post timed out.
+    // The upload did not get through this time (no connection, a timeout, a server error, a
+    // redirect, a reply that does not confirm it); serviceFailed when an answer came that did
+    // not take it, or the post timed out.
     void uploadDeferred(qlonglong id, int type, bool serviceFailed);
     // The member and the service that uploads recorded from now on belong to; user id 0 while
     // nobody is signed in.

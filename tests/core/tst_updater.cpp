@@ -1,5 +1,6 @@
 #include "core/signature.h"
 #include "core/updater.h"
+#include "support/testdeb.h"
 #include "support/testpki.h"
 #include "support/testserver.h"
 
@@ -116,6 +117,8 @@ private slots:
     void offersAndInstallsOnlyNewerVersions_data();
     void offersAndInstallsOnlyNewerVersions();
     void installRefusesAVersionNoLongerNewer();
+    void packageVersionDecides_data();
+    void packageVersionDecides();
     void verifyFile_data();
     void verifyFile();
 
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<TestServer> m_http;
     TestPki::KeyPair m_key;
     TestPki::KeyPair m_otherKey;
+    QByteArray m_payload;
     QByteArray m_installer;
     QByteArray m_signature;
     Desktop m_desktop;
@@ -146,9 +150,12 @@ void TestUpdater::initTestCase()
     m_key = TestPki::generateRsaKeyPair();
     m_otherKey = TestPki::generateRsaKeyPair();
     // Larger than one read block of the verifier.
-    for (int i = 0; m_installer.size() < 200 * 1000; ++i)
-        m_installer += QByteArray::number(i) + '\n';
-    m_installer.truncate(200 * 1000);
+    for (int i = 0; m_payload.size() < 200 * 1000; ++i)
+        m_payload += QByteArray::number(i) + '\n';
+    m_payload.truncate(200 * 1000);
+    // The package of the version its name offers.
+    m_installer = TestDeb::build(QStringLiteral("0.11.89"), m_payload);
+    QVERIFY(m_installer.size() > m_payload.size());
     m_signature = TestPki::sign(m_installer, m_key.privatePem);
     QVERIFY(!m_signature.isEmpty());
 
@@ -509,8 +516,10 @@ void TestUpdater::offersAndInstallsOnlyNewerVersions()
     QFETCH(bool, newer);
     const QString path =
         QStringLiteral("/dl/CorvaneTimeTracker_v.") + offered + QStringLiteral("_amd64.deb");
-    m_https->setRoute(path, ok(m_installer));
-    m_https->setRoute(path + QStringLiteral(".sig"), ok(m_signature));
+    const QByteArray package = newer ? TestDeb::build(offered, m_payload) : m_installer;
+    QVERIFY(!package.isEmpty());
+    m_https->setRoute(path, ok(package));
+    m_https->setRoute(path + QStringLiteral(".sig"), ok(TestPki::sign(package, m_key.privatePem)));
 
     Updater updater;
     updater.setVerificationKey(m_key.publicPem);
@@ -548,6 +557,57 @@ void TestUpdater::installRefusesAVersionNoLongerNewer()
     QCOMPARE(spies.quit.count(), 0);
     QVERIFY(m_https->requests().isEmpty());
     QVERIFY(downloadedFiles().isEmpty());
+}
+
+void TestUpdater::packageVersionDecides_data()
+{
+    QTest::addColumn<QString>("packaged");
+    QTest::addColumn<bool>("opened");
+
+    // Each is offered under the name of 0.11.89, while 0.11.88a runs.
+    QTest::newRow("newer") << "0.11.89" << true;
+    QTest::newRow("newer, with its revision") << "0.11.89-1" << true;
+    QTest::newRow("newer, with an epoch") << "1:0.12.0-2" << true;
+    QTest::newRow("older") << "0.11.87" << false;
+    QTest::newRow("the running version") << "0.11.88a" << false;
+    QTest::newRow("the running version, repackaged") << "0.11.88a-3" << false;
+    QTest::newRow("older, under an epoch") << "2:0.11.80" << false;
+    QTest::newRow("not a package") << "" << false;
+}
+
+// A genuinely signed older package renamed to a newer version's name is refused by the version
+// it gives itself, and is not opened.
+void TestUpdater::packageVersionDecides()
+{
+    QFETCH(QString, packaged);
+    QFETCH(bool, opened);
+    const QByteArray package = packaged.isEmpty() ? m_payload : TestDeb::build(packaged, m_payload);
+    QVERIFY(!package.isEmpty());
+    m_https->setRoute(cInstallerPath, ok(package));
+    m_https->setRoute(cSignaturePath, ok(TestPki::sign(package, m_key.privatePem)));
+    if (!opened)
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(packaged.isEmpty()
+                                                    ? QStringLiteral("cannot read the installer's "
+                                                                     "own version")
+                                                    : QStringLiteral("the installer's own version "
+                                                                     ".* is not newer than")));
+
+    Updater updater;
+    UpdaterSpies spies(&updater);
+    start(updater, m_key.publicPem);
+    if (opened) {
+        QTRY_COMPARE(spies.quit.count(), 1);
+        QCOMPARE(m_desktop.opened,
+                 QList<QUrl>{QUrl::fromLocalFile(downloads().filePath(cInstallerName))});
+        return;
+    }
+    // The same end as a package whose signature does not match.
+    QTRY_COMPARE(spies.failed.count(), 1);
+    QCOMPARE(spies.quit.count(), 0);
+    QCOMPARE(m_desktop.opened, QList<QUrl>{});
+    QCOMPARE(downloadedFiles(), QStringList{});
+    QCOMPARE(m_https->requests().size(), 2);
 }
 
 void TestUpdater::verifyFile_data()

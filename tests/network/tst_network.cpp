@@ -163,6 +163,7 @@ private slots:
     void standInAnswersOnlyTheServicesVerbs();
     void queueReplyOutcomes_data();
     void queueReplyOutcomes();
+    void uploadsOfOneMillisecondKeepIdsOfTheirOwn();
     void serviceDownSetsNothingAside();
     void queueBelongsToItsMember();
     void failedQueueWriteIsDeliveredLater();
@@ -696,10 +697,10 @@ void TestNetwork::uploadReplies_data()
         << QByteArray(R"({"success":{"timeTracking":"enable","task_id":5,"estimateTime":3600,)"
                       R"("trackedTime":120,"taskConsumedTime":60}})")
         << 200 << QStringList{"taskTime(5,0,120,60)", "clear(99,1)"};
-    // A reply without the verdict confirms nothing, and posting the record again cannot help.
+    // A reply without the verdict confirms nothing; the record waits for the next try.
     QTest::newRow("record, Enable")
         << "record" << QByteArray(R"({"success":{"timeTracking":"Enable"}})") << 200
-        << QStringList{"refused(99,1,the reply does not confirm it)"};
+        << QStringList{"deferred(99,1,true)"};
     QTest::newRow("record, client error")
         << "record" << QByteArray(R"({"error":"bad"})") << 400
         << QStringList{"refused(99,1,the service refused it with HTTP status 400)"};
@@ -727,11 +728,31 @@ void TestNetwork::uploadReplies_data()
         << "pairedScreenshot"
         << QByteArray(R"({"success":{"screenshot_time":1700000000,"screenshot_url":"u"}})") << 200
         << QStringList{"urlOffline(u,,1700000000)", "clearOffline(99,2)"};
-    QTest::newRow("screenshot, not an object")
-        << "screenshot" << QByteArray(R"({"success":[1]})") << 200
-        << QStringList{"refused(99,2,the reply does not confirm it)"};
-    QTest::newRow("photo, success false")
-        << "photo" << QByteArray(R"({"success":false})") << 200 << QStringList{"clear(99,3)"};
+    QTest::newRow("screenshot, not an object") << "screenshot" << QByteArray(R"({"success":[1]})")
+                                               << 200 << QStringList{"deferred(99,2,true)"};
+    // What a proxy or a service in the middle of its deployment answers.
+    QTest::newRow("screenshot, empty 200")
+        << "screenshot" << QByteArray() << 200 << QStringList{"deferred(99,2,true)"};
+    QTest::newRow("paired screenshot, maintenance page")
+        << "pairedScreenshot" << QByteArray("<html><body>Back soon</body></html>") << 200
+        << QStringList{"deferred(99,2,true)"};
+    QTest::newRow("photo, maintenance page")
+        << "photo" << QByteArray("<html><body>Back soon</body></html>") << 200
+        << QStringList{"deferred(99,3,true)"};
+    QTest::newRow("photo, success false") << "photo" << QByteArray(R"({"success":false})") << 200
+                                          << QStringList{"deferred(99,3,true)"};
+    QTest::newRow("photo, success true")
+        << "photo" << QByteArray(R"({"success":true})") << 200 << QStringList{"clear(99,3)"};
+    // An upload follows no redirect, within the origin neither: "reply" is what the new address
+    // would answer.
+    QTest::newRow("photo, 302 within the origin") << "photo" << QByteArray(R"({"success":true})")
+                                                  << 302 << QStringList{"deferred(99,3,true)"};
+    QTest::newRow("paired record, 301 within the origin")
+        << "pairedRecord" << QByteArray(R"({"timeTracking":"enable"})") << 301
+        << QStringList{"deferred(99,1,true)"};
+    QTest::newRow("screenshot, 307 within the origin")
+        << "screenshot" << QByteArray(R"({"success":{"screenshot_url":"u"}})") << 307
+        << QStringList{"deferred(99,2,true)"};
     QTest::newRow("photo, server error") << "photo" << QByteArray(R"({"success":true})") << 500
                                          << QStringList{"deferred(99,3,true)"};
 }
@@ -748,6 +769,11 @@ void TestNetwork::uploadReplies()
     TestResponse response = jsonReply(reply, status);
     // A link that breaks: the client cannot tell whether the service took the upload.
     response.corrupt = status == 0;
+    const QString moved = QStringLiteral("moved");
+    if (status / 100 == 3) {
+        m_standIn->server().setRoute(cApi + moved, jsonReply(reply));
+        response = TestResponse::redirect(m_standIn->server().url(cApi + moved), status);
+    }
     for (const QString& path : uploadPaths)
         m_standIn->server().setRoute(cApi + path, response);
     // Queued uploads go out only under the member they were recorded for.
@@ -788,6 +814,7 @@ void TestNetwork::uploadReplies()
         uploads += requestsTo(path);
     QCOMPARE(uploads.size(), 1);
     QCOMPARE(uploads.first().body, envelope);
+    QCOMPARE(requestsTo(moved).size(), 0);
 }
 
 void TestNetwork::liveUploads()
@@ -1623,9 +1650,10 @@ bool TestNetwork::queueOfMember7(OfflineStorage& storage)
 
 void TestNetwork::queueReplyOutcomes_data()
 {
-    // The oldest of three waiting records meets the outcome; "posts" counts the posts until the
-    // queue stops by itself, "firstRound" what the service has taken by then, and "delivered"
-    // what it has taken after one more scan.
+    // The oldest of three waiting uploads of a type meets the outcome; "posts" counts the posts
+    // until the queue stops by itself, "firstRound" what the service has taken by then, and
+    // "delivered" what it has taken after one more scan.
+    QTest::addColumn<int>("type");
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<int>("posts");
     QTest::addColumn<IntList>("firstRound");
@@ -1633,25 +1661,51 @@ void TestNetwork::queueReplyOutcomes_data()
     QTest::addColumn<bool>("setAside");
 
     // Worth another try, after the others.
-    QTest::newRow("connection dropped") << "drop" << 1 << IntList{} << IntList{2, 3, 1} << false;
-    QTest::newRow("server error") << "500" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("connection dropped")
+        << 1 << "drop" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("server error") << 1 << "500" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    // Answered, but not taken: a proxy's or a deploying service's page, a redirect, a reply
+    // without what confirms the upload.
+    QTest::newRow("record, success without a verdict")
+        << 1 << "unconfirmed" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("record, empty 200")
+        << 1 << "empty" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("record, 302 within the origin")
+        << 1 << "302" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("screenshot, empty 200")
+        << 2 << "empty" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("screenshot, maintenance page")
+        << 2 << "page" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("screenshot, 302 within the origin")
+        << 2 << "302" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("photo, success false")
+        << 3 << "unconfirmed" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("photo, maintenance page")
+        << 3 << "page" << 1 << IntList{} << IntList{2, 3, 1} << false;
+    QTest::newRow("photo, 302 within the origin")
+        << 3 << "302" << 1 << IntList{} << IntList{2, 3, 1} << false;
     // Refused for good: moved aside, and the next one goes out at once.
-    QTest::newRow("client error") << "400" << 3 << IntList{2, 3} << IntList{2, 3} << true;
-    QTest::newRow("success without a verdict")
-        << "noVerdict" << 3 << IntList{2, 3} << IntList{2, 3} << true;
+    QTest::newRow("client error") << 1 << "400" << 3 << IntList{2, 3} << IntList{2, 3} << true;
+    QTest::newRow("photo, client error")
+        << 3 << "400" << 3 << IntList{2, 3} << IntList{2, 3} << true;
     QTest::newRow("another member's record")
-        << "foreign" << 3 << IntList{2, 3} << IntList{2, 3} << true;
-    QTest::newRow("unreadable file") << "empty" << 2 << IntList{2, 3} << IntList{2, 3} << true;
+        << 1 << "foreign" << 3 << IntList{2, 3} << IntList{2, 3} << true;
+    QTest::newRow("unreadable file")
+        << 1 << "unreadable" << 2 << IntList{2, 3} << IntList{2, 3} << true;
 }
 
 void TestNetwork::queueReplyOutcomes()
 {
     QDir(AppData::folder()).removeRecursively();
+    QFETCH(int, type);
     QFETCH(QString, outcome);
     QFETCH(int, posts);
     QFETCH(IntList, firstRound);
     QFETCH(IntList, delivered);
     QFETCH(bool, setAside);
+    const QString folder = QStringList{"data", "image", "photo"}.at(type - 1);
+    const QString path = cUploadPaths.at(type == 1 ? 0 : type == 2 ? 1 : 2);
+    const int kind = type == 1 ? 17 : type == 2 ? 16 : 28;
 
     OfflineStorage storage;
     QVERIFY(queueOfMember7(storage));
@@ -1659,43 +1713,111 @@ void TestNetwork::queueReplyOutcomes()
     const qint64 first = 1700000000001;
     for (int k = 1; k <= 3; ++k)
         storage.onAddAndEncryptRequest(
-            first + k - 1, numbered(k, outcome == "foreign" && k == 1 ? 8 : 7), true, 1);
-    const QString firstFile = queuePath(QStringLiteral("data/")) + QString::number(first);
-    if (outcome == QLatin1String("empty")) {
+            first + k - 1, numbered(k, outcome == "foreign" && k == 1 ? 8 : 7), true, type);
+    const QString firstFile = queuePath(folder + QLatin1Char('/')) + QString::number(first);
+    if (outcome == QLatin1String("unreadable")) {
         QFile file(firstFile);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
-    TestResponse scripted = jsonReply(R"({"success":{"timeTracking":"Enable"}})");
+    // What the new address of a redirect answers to anything: the upload confirmed, though
+    // nothing of it arrived there.
+    const QString moved = QStringLiteral("moved/") + path;
+    m_standIn->server().setRoute(cApi + moved,
+                                 jsonReply(type == 1   ? R"({"success":{"timeTracking":"enable"}})"
+                                           : type == 2 ? R"({"success":{"screenshot_url":"u"}})"
+                                                       : R"({"success":true})"));
+    TestResponse scripted = jsonReply(type == 1   ? R"({"success":{"timeTracking":"Enable"}})"
+                                      : type == 2 ? R"({"success":[1]})"
+                                                  : R"({"success":false})");
     scripted.corrupt = outcome == QLatin1String("drop");
-    if (outcome.toInt() > 0)
+    if (outcome == QLatin1String("empty"))
+        scripted.body.clear();
+    if (outcome == QLatin1String("page"))
+        scripted.body = "<html><body>Back soon</body></html>";
+    if (outcome == QLatin1String("302"))
+        scripted = TestResponse::redirect(m_standIn->server().url(cApi + moved), 302);
+    else if (outcome.toInt() > 0)
         scripted.status = outcome.toInt();
     const bool scriptFirst =
-        outcome != QLatin1String("foreign") && outcome != QLatin1String("empty");
+        outcome != QLatin1String("foreign") && outcome != QLatin1String("unreadable");
     int answered = 0;
     ServiceStandIn* standIn = m_standIn.get();
     m_standIn->server().setHandler(
-        cApi + QStringLiteral("screenmonitor/add"),
-        [&answered, scriptFirst, scripted, standIn](const TestRequest& r) {
+        cApi + path, [&answered, scriptFirst, scripted, standIn](const TestRequest& r) {
             if (answered++ == 0 && scriptFirst)
                 return scripted;
             return standIn->defaultAnswer(r);
         });
 
-    const QString line = QStringLiteral("upload %1 of type 1 moved aside").arg(first);
+    const QString line = QStringLiteral("upload %1 of type %2 moved aside").arg(first).arg(type);
     const qsizetype linesBefore = TestEnv::logText().count(line);
     storage.onUploadPendingRequests();
-    QTRY_COMPARE(m_fixture->handledReplies(17), posts);
+    QTRY_COMPARE(m_fixture->handledReplies(kind), posts);
     QTRY_COMPARE(::delivered(*m_standIn), firstRound);
     QCOMPARE(QFile::exists(firstFile), !setAside);
 
     storage.onUploadPendingRequests();
     QTRY_COMPARE(::delivered(*m_standIn), delivered);
-    QTRY_COMPARE(filesIn(QStringLiteral("data")), 0);
-    QCOMPARE(m_fixture->handledReplies(17), posts + (setAside ? 0 : 3));
-    const QString aside = queuePath(QStringLiteral("rejected/data/")) + QString::number(first);
+    QTRY_COMPARE(filesIn(folder), 0);
+    QCOMPARE(m_fixture->handledReplies(kind), posts + (setAside ? 0 : 3));
+    QCOMPARE(requestsTo(moved).size(), 0);
+    const QString aside =
+        queuePath(QStringLiteral("rejected/") + folder + QLatin1Char('/')) + QString::number(first);
     QCOMPARE(QFile::exists(aside), setAside);
-    QCOMPARE(QFile::exists(aside + QStringLiteral(".txt")), setAside);
+    if (type == 1)
+        QCOMPARE(QFile::exists(aside + QStringLiteral(".txt")), setAside);
     QCOMPARE(TestEnv::logText().count(line), linesBefore + (setAside ? 1 : 0));
+}
+
+// Uploads built in the same millisecond, and after the clock went back behind an upload still
+// waiting: each is stored under an id of its own, none replaces another, and the new ones sort
+// after the waiting one.
+void TestNetwork::uploadsOfOneMillisecondKeepIdsOfTheirOwn()
+{
+    QDir(AppData::folder()).removeRecursively();
+    OfflineStorage storage;
+    QVERIFY(queueOfMember7(storage));
+    const qint64 waitingId = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+    const QString waitingFile = queuePath(QStringLiteral("image/")) + QString::number(waitingId);
+    QVERIFY(QDir().mkpath(queuePath(QStringLiteral("image"))));
+    {
+        QFile waiting(waitingFile);
+        QVERIFY(waiting.open(QIODevice::WriteOnly));
+        waiting.write("waiting");
+    }
+
+    // The network has no key of the service yet: everything goes to the queue only.
+    constexpr int cShots = 20;
+    m_fixture->call([](Network* n) {
+        for (int i = 0; i < cShots; ++i) {
+            n->onSendScreenshot(QJsonObject{{QStringLiteral("n"), i}});
+            QJsonObject record{{QStringLiteral("n"), i}};
+            n->onSendScreenMonitorData(record);
+        }
+    });
+    QTRY_COMPARE(filesIn(QStringLiteral("data")), cShots);
+    QTRY_COMPARE(filesIn(QStringLiteral("image")), cShots + 1);
+    QCOMPARE(TestEnv::readAll(waitingFile), QStringLiteral("waiting"));
+
+    QSet<qint64> ids;
+    for (const QString& sub : {QStringLiteral("data"), QStringLiteral("image")}) {
+        QSet<int> numbers;
+        const QDir dir(queuePath(sub));
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            if (name.toLongLong() == waitingId)
+                continue;
+            QVERIFY2(name.toLongLong() > waitingId, qPrintable(name));
+            ids.insert(name.toLongLong());
+            const OpenedEnvelope opened = ServiceStandIn::openEnvelope(
+                TestEnv::readAll(dir.filePath(name)).toUtf8(), m_standIn->keys().privatePem);
+            QVERIFY2(opened.ok, qPrintable(opened.problem));
+            numbers.insert(
+                QJsonDocument::fromJson(opened.body).object().value(QStringLiteral("n")).toInt());
+        }
+        QCOMPARE(numbers.size(), cShots);
+    }
+    // A record and a screenshot never share an id either: each reply names one upload.
+    QCOMPARE(ids.size(), 2 * cShots);
 }
 
 // A service that is down for a long while answers every upload with a server error; the upload

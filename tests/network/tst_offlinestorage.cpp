@@ -134,6 +134,9 @@ private slots:
     void sizeBound();
     void namesThatAreNotIdsAreIgnored();
     void filesArePrivateAndWhole();
+    void sideFoldersAndLogArePrivate_data();
+    void sideFoldersAndLogArePrivate();
+    void storeNeverReplacesAWaitingUpload();
     void uploadsInFlightAreSkipped();
     void emptyPlainCopyGetsTheAddress();
     void uploadsGoOutOnlyForTheirOwner();
@@ -329,6 +332,64 @@ void TestOfflineStorage::filesArePrivateAndWhole()
     QCOMPARE(mode(plainCopy(1700000000001)), file);
     QCOMPARE(TestEnv::readAll(plainCopy(1700000000001)).toUtf8(),
              uploadBody(QStringLiteral("record"), 1700000000001));
+}
+
+void TestOfflineStorage::sideFoldersAndLogArePrivate_data()
+{
+    QTest::addColumn<bool>("leftOpen");
+    QTest::newRow("made now") << false;
+    QTest::newRow("left open by an earlier version") << true;
+}
+
+// The owners name the member of each upload, the uploads set aside hold their activity, and the
+// log tells when they worked.
+void TestOfflineStorage::sideFoldersAndLogArePrivate()
+{
+    QFETCH(bool, leftOpen);
+    const QString log = AppData::folder() + QStringLiteral("/TEST.txt");
+    const QStringList folders{
+        queuePath(QStringLiteral("owners")), queuePath(QStringLiteral("owners/image")),
+        queuePath(QStringLiteral("rejected")), queuePath(QStringLiteral("rejected/image"))};
+    if (leftOpen) {
+        for (const QString& folder : folders) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        }
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(::chmod(QFile::encodeName(log).constData(), 0644) == 0);
+        // As the tracker starts.
+        m_storage = std::make_unique<OfflineStorage>();
+        for (const QString& folder : folders)
+            QCOMPARE(mode(folder), 0700u);
+        QCOMPARE(mode(log), 0600u);
+        QVERIFY(::chmod(QFile::encodeName(folders.at(2)).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(log).constData(), 0644) == 0);
+        m_storage->onUpdatePublicKey(m_keys.publicPem);
+        m_storage->onOwnerChanged(7, false);
+    }
+    store({}, {10, 20}, {});
+    m_storage->onUploadRefused(10, 2, QStringLiteral("a test"));
+    m_storage->onClearRequest(20, 2);
+    QVERIFY(QFile::exists(queuePath(QStringLiteral("rejected/image/10"))));
+    for (const QString& folder : folders)
+        QCOMPARE(mode(folder), 0700u);
+    QCOMPARE(mode(log), 0600u);
+}
+
+// An id that names a waiting upload is never given to another one; should it come anyway, the
+// waiting upload stays as it is.
+void TestOfflineStorage::storeNeverReplacesAWaitingUpload()
+{
+    store({}, {10}, {});
+    m_storage->onAddAndEncryptRequest(10, uploadBody(QStringLiteral("another"), 10), true, 2);
+    QSignalSpy spy(m_storage.get(), &OfflineStorage::resendImageData);
+    for (int scan = 0; scan < 2; ++scan)
+        m_storage->onUploadPendingRequests();
+    QCOMPARE(spy.size(), 1);
+    const OpenedEnvelope opened =
+        ServiceStandIn::openEnvelope(spy.at(0).at(0).toByteArray(), m_keys.privatePem);
+    QCOMPARE(opened.body, uploadBody(QStringLiteral("image"), 10));
 }
 
 void TestOfflineStorage::uploadsInFlightAreSkipped()

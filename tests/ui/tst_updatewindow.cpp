@@ -6,6 +6,7 @@
 #include "core/updater.h"
 
 #include "support/servicestandin.h"
+#include "support/testdeb.h"
 #include "support/testpki.h"
 
 #include <QDesktopServices>
@@ -111,8 +112,12 @@ void TestUpdateWindow::initTestCase()
     qputenv("XDG_SESSION_TYPE", "x11");
     TestPki::trustInThisProcess(TestPki::localServerIdentity().authority);
     m_key = TestPki::generateRsaKeyPair();
-    for (int i = 0; m_installer.size() < 300 * 1000; ++i)
-        m_installer += QByteArray::number(i) + '\n';
+    QByteArray payload;
+    for (int i = 0; payload.size() < 300 * 1000; ++i)
+        payload += QByteArray::number(i) + '\n';
+    // The package of the version its name offers.
+    m_installer = TestDeb::build(QStringLiteral("2.0.1"), payload);
+    QVERIFY(!m_installer.isEmpty());
 }
 
 void TestUpdateWindow::init()
