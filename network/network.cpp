@@ -324,6 +324,7 @@ void Network::on_start_thr()
     m_disabledThrottleTimer->setSingleShot(true);
     m_refreshThrottleTimer->setInterval(m_intervals.refreshThrottleMs);
     m_refreshThrottleTimer->setSingleShot(true);
+    connect(m_refreshThrottleTimer, &QTimer::timeout, this, &Network::onRefreshPauseOver);
 
     connect(this, &Network::loginErrorStringChanged, this, &Network::onStagingFallback);
 }
@@ -411,7 +412,8 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
 
     if (isListKind(kind)) {
         --m_pendingRefresh;
-        if (m_pendingRefresh <= 0)
+        // With a refresh waiting for the pause to end, the lists are still on their way.
+        if (m_pendingRefresh <= 0 && !m_refreshWanted)
             emit signalChangeUpdateStatus(false);
     }
 
@@ -872,7 +874,28 @@ void Network::onUpdateAll()
 
 void Network::apiUpdateAll()
 {
+    // The pause between refreshes stays, but the member's request is not lost in it: one
+    // refresh follows when the pause ends, however often they asked, and the lists count as
+    // being refreshed from the request on.
+    if (m_userId > 0 && m_refreshThrottleTimer && m_refreshThrottleTimer->isActive()) {
+        if (!m_refreshWanted) {
+            m_refreshWanted = true;
+            emit signalChangeUpdateStatus(true);
+        }
+        return;
+    }
     onUpdateAll();
+}
+
+void Network::onRefreshPauseOver()
+{
+    if (!m_refreshWanted)
+        return;
+    m_refreshWanted = false;
+    if (m_userId > 0 && !m_stopped)
+        onUpdateAll();
+    else
+        emit signalChangeUpdateStatus(false);
 }
 
 QString Network::lastUpdatedDate() const

@@ -208,6 +208,7 @@ signals:
 private slots:
     void onNetworkFinishedRequest(QNetworkReply* pnetReply);
     void onUpdateAll();
+    void onRefreshPauseOver();
 
 private:
     enum class Verb { Get, Post, Delete };
@@ -267,6 +268,8 @@ private:
     int m_userId = 0;
     std::atomic<bool> m_isOffline{false};
     int m_pendingRefresh = 0;
+    // The member asked for a refresh during the pause after the last one: it follows the pause.
+    bool m_refreshWanted = false;
     QJsonObject m_lastRejection;
     bool m_isStaged = false;
     bool m_updateCheckAllowed = true;

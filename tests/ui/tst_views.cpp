@@ -195,6 +195,7 @@ private slots:
     void taskListSearchFilterAndSort();
     void clockAndRowsStartAndStopTasks();
     void switchWhileIdleStartsTheChosenTask();
+    void refreshClickDuringThePauseIsKept();
     void rowMenuActsOnTheRowThatOpenedIt();
     void clockWithoutTaskAndEstimateMark_data();
     void clockWithoutTaskAndEstimateMark();
@@ -789,6 +790,54 @@ void TestViews::switchWhileIdleStartsTheChosenTask()
     QCOMPARE(message->property("text").toString(), lastIdle);
     QVERIFY(!host.base().getIsIdle());
     host.grab(host.window(), QStringLiteral("views-switch-while-idle"));
+}
+
+// A click on the task list's refresh icon within the pause after a refresh is kept: the refresh
+// follows the pause, and the icon turns until that refresh is over.
+void TestViews::refreshClickDuringThePauseIsKept()
+{
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    UiHost host(standIn.apiBase());
+    QVERIFY(signIn(host, standIn));
+    const auto listRequests = [&standIn] {
+        const auto requests = standIn.server().requests();
+        return std::count_if(requests.cbegin(), requests.cend(), [](const TestRequest& request) {
+            return request.path().endsWith(QLatin1String("screenmonitor/task/list"));
+        });
+    };
+    const auto setPause = [&host](int ms) {
+        host.inNetworkThread([ms](Network* n) {
+            Network::Intervals intervals;
+            intervals.refreshThrottleMs = ms;
+            n->setIntervals(intervals);
+        });
+    };
+    QObject* turn = host.find(QStringLiteral("updateAnimation"));
+    QVERIFY(turn);
+
+    // Whatever pause the sign-in left ends at once, and so does the pause after one more
+    // refresh: by the time its replies are in, it is over.
+    setPause(0);
+    const auto sentBefore = listRequests();
+    host.base().apiUpdateAll();
+    QTRY_COMPARE(listRequests(), sentBefore + 1);
+    QTRY_VERIFY(host.networkSettled() && !turn->property("running").toBool());
+    // Then a refresh whose pause lasts until the test ends it.
+    setPause(600000);
+    host.base().apiUpdateAll();
+    QTRY_COMPARE(listRequests(), sentBefore + 2);
+    QTRY_VERIFY(host.networkSettled() && !turn->property("running").toBool());
+
+    click(host, need(host, QStringLiteral("rectUpdate")));
+    QTRY_VERIFY(turn->property("running").toBool());
+    QVERIFY(host.networkSettled());
+    QCOMPARE(listRequests(), sentBefore + 2);
+    host.grab(host.window(), QStringLiteral("views-refresh-waiting"));
+
+    setPause(0);
+    QTRY_COMPARE(listRequests(), sentBefore + 3);
+    QTRY_VERIFY(!turn->property("running").toBool());
+    QVERIFY(host.networkSettled());
 }
 
 void TestViews::rowMenuActsOnTheRowThatOpenedIt()
