@@ -471,9 +471,9 @@ void ScreenMonitor::restoreState(const QMap<int, int>& estimated, const QMap<int
     }
 }
 
-void ScreenMonitor::stopUnrequested(const char* cause)
+void ScreenMonitor::stopUnrequested(const QString& cause)
 {
-    qDebug().nospace() << "Tracking of task " << m_runningTaskId << " stopped: " << cause;
+    qDebug().nospace().noquote() << "Tracking of task " << m_runningTaskId << " stopped: " << cause;
     toggleTaskTimer(false, false, false);
 }
 
@@ -499,8 +499,16 @@ void ScreenMonitor::stop_for_organization()
 
 void ScreenMonitor::stop_for_budget()
 {
+    // A refused budget check has stopped the task already, with its own cause; what still finds
+    // a task running here is the verdict on a record, whose cause the service does not name.
     if (m_runningTaskId != 0)
-        stopUnrequested("the project's budget is spent");
+        stopUnrequested(QStringLiteral("the service refused an activity record"));
+}
+
+void ScreenMonitor::stop_for_refusal(const QString& cause)
+{
+    if (m_runningTaskId != 0)
+        stopUnrequested(cause);
 }
 
 void ScreenMonitor::re_init_camera(bool use, const QString& cameraName)

@@ -243,6 +243,26 @@ qint64 wholeNumber(const QJsonValue& value)
     return value.toInteger(0);
 }
 
+// Why a userTracker verdict refuses tracking, in our own words: the service's reason and
+// message never reach the log.
+QString refusalCause(const QJsonObject& verdict)
+{
+    const QString reason = verdict.value(cKeyReason).toString();
+    if (reason == QLatin1String("inactive"))
+        return QStringLiteral("the member's account is inactive");
+    if (reason == QLatin1String("day-notAllowed"))
+        return QStringLiteral("tracking is not allowed on this day");
+    if (reason == QLatin1String("daily-limit"))
+        return QStringLiteral("the daily time limit is reached");
+    if (reason == QLatin1String("weekly-limit"))
+        return QStringLiteral("the weekly time limit is reached");
+    if (!reason.isEmpty())
+        return QStringLiteral("no shift is scheduled");
+    if (!verdict.contains(cKeyReason) && !verdict.value(cKeyIsVerified).toBool(true))
+        return QStringLiteral("the member's account is not verified");
+    return QStringLiteral("the service does not allow tracking");
+}
+
 } // namespace
 
 Network::Network(QObject* parent)
@@ -818,6 +838,7 @@ void Network::handleUserTrackerBody(const QByteArray& body)
 void Network::handleDisabledUser(const QJsonObject& obj)
 {
     const QString msg = obj.value(cKeyMessage).toString();
+    emit trackingRefused(refusalCause(obj));
     emit disableTracking(true);
     if (obj.contains(cKeyReason)) {
         const QString reason = obj.value(cKeyReason).toString();
@@ -1038,6 +1059,7 @@ void Network::handleBudget(const QJsonValue& value)
     if (obj.isEmpty() || !obj.contains(cKeyTimeTracking))
         return;
     if (obj.value(cKeyTimeTracking).toString() == QLatin1String("disable")) {
+        emit trackingRefused(QStringLiteral("the project's budget is spent"));
         emit disableTracking(true);
         emit signalWindowBudgetLimit(obj.value(cKeyMessage).toString());
         return;

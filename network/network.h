@@ -155,6 +155,9 @@ signals:
     // Monitor.
     void todayWorkedTime(int seconds);
     void disableTracking(bool disabled);
+    // Emitted just before the refusal's disableTracking(true): why the service refused, for the
+    // log line of the stop it brings.
+    void trackingRefused(const QString& cause);
     void signalAddScreenshotUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
     void signalAddPhotoUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
     void signalStartTask(int taskId);

@@ -737,8 +737,9 @@ void TestScreenMonitor::unrequestedStopIsLoggedWithItsCause_data()
     QTest::newRow("service verdict")
         << LoopAction([](Loop& loop) { loop.monitor.onTrackingDisabled(true); })
         << "the service does not allow tracking";
-    QTest::newRow("budget spent") << LoopAction([](Loop& loop) { loop.monitor.stop_for_budget(); })
-                                  << "the project's budget is spent";
+    QTest::newRow("record refused")
+        << LoopAction([](Loop& loop) { loop.monitor.stop_for_budget(); })
+        << "the service refused an activity record";
     QTest::newRow("idle") << LoopAction([](Loop& loop) {
         while (loop.monitor.runningTaskId() != 0)
             loop.tick(30);
