@@ -216,6 +216,7 @@ void Base::connectNetworkToGuiThread()
 
     connect(network, &Network::updateTaskList, m_monitor, &ScreenMonitor::onUpdateTaskList);
     connect(network, &Network::todayWorkedTime, m_monitor, &ScreenMonitor::onTotalWorkedInit);
+    connect(network, &Network::trackingRefused, m_monitor, &ScreenMonitor::stop_for_refusal);
     connect(network, &Network::disableTracking, m_monitor, &ScreenMonitor::onTrackingDisabled);
     connect(network, &Network::signalAddScreenshotUrl, m_monitor,
             &ScreenMonitor::signalAddScreenshotUrl);

@@ -368,11 +368,12 @@ void ScreenMonitor::toggleTaskTimer(bool forceStart, bool onQuit, bool checkDisa
         emit signalUserBecameEnabled();
         emit signalRepeatUserDisabled();
     }
-    // A disabled account or an idle user may not start a task, but a running task can always
-    // be stopped.
-    const bool startBlocked = m_disabled || activity->isIdle();
+    // A disabled account may not start a task, but a running task can always be stopped. Idle
+    // is only ever seen while a task runs, and the member's own stop or switch ends it: the
+    // interval goes out with its idle part, as at any return from idle, and a switch then
+    // starts the chosen task.
     const bool wasRunning = m_runningTaskId != 0;
-    if (startBlocked && !wasRunning)
+    if ((m_disabled || activity->isIdle()) && !wasRunning)
         return;
 
     activity->clearInputMarks();
@@ -399,7 +400,7 @@ void ScreenMonitor::toggleTaskTimer(bool forceStart, bool onQuit, bool checkDisa
 
     emit totalStoppedSelectedTaskTimeChanged(totalStoppedSelectedTaskTime());
 
-    if (startBlocked || (wasRunning && !forceStart) || m_selectedTaskId == 0)
+    if (m_disabled || (wasRunning && !forceStart) || m_selectedTaskId == 0)
         return;
     const bool completed = emit isCompleted(m_selectedTaskId);
     if (completed)
@@ -470,9 +471,9 @@ void ScreenMonitor::restoreState(const QMap<int, int>& estimated, const QMap<int
     }
 }
 
-void ScreenMonitor::stopUnrequested(const char* cause)
+void ScreenMonitor::stopUnrequested(const QString& cause)
 {
-    qDebug().nospace() << "Tracking of task " << m_runningTaskId << " stopped: " << cause;
+    qDebug().nospace().noquote() << "Tracking of task " << m_runningTaskId << " stopped: " << cause;
     toggleTaskTimer(false, false, false);
 }
 
@@ -498,8 +499,16 @@ void ScreenMonitor::stop_for_organization()
 
 void ScreenMonitor::stop_for_budget()
 {
+    // A refused budget check has stopped the task already, with its own cause; what still finds
+    // a task running here is the verdict on a record, whose cause the service does not name.
     if (m_runningTaskId != 0)
-        stopUnrequested("the project's budget is spent");
+        stopUnrequested(QStringLiteral("the service refused an activity record"));
+}
+
+void ScreenMonitor::stop_for_refusal(const QString& cause)
+{
+    if (m_runningTaskId != 0)
+        stopUnrequested(cause);
 }
 
 void ScreenMonitor::re_init_camera(bool use, const QString& cameraName)

@@ -59,8 +59,11 @@ public slots:
     void resume_task(int taskId);
     // The organization changed under a running task: it stops, then the user is told.
     void stop_for_organization();
-    // The service found the project's budget spent while the task ran.
+    // The service refused an activity record of the running task; the member sees it as the
+    // budget notice.
     void stop_for_budget();
+    // The service refused tracking for the cause given: a running task stops with it in the log.
+    void stop_for_refusal(const QString& cause);
     // Whether anyone sees the clock: while nobody does, the tick keeps counting but announces
     // none of its per-second texts; showing it again announces the current ones at once.
     void setClockShown(bool shown);
@@ -128,7 +131,7 @@ signals:
 private:
     // A stop the member did not ask for: its cause goes to the log, then the task stops as a
     // stop from the timer would.
-    void stopUnrequested(const char* cause);
+    void stopUnrequested(const QString& cause);
     void finishIdle(bool userIsBack);
     // Ends an idle period because tracking stopped, not because the user came back.
     void dropIdle();

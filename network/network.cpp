@@ -258,6 +258,26 @@ qint64 wholeNumber(const QJsonValue& value)
     return value.toInteger(0);
 }
 
+// Why a userTracker verdict refuses tracking, in our own words: the service's reason and
+// message never reach the log.
+QString refusalCause(const QJsonObject& verdict)
+{
+    const QString reason = verdict.value(cKeyReason).toString();
+    if (reason == QLatin1String("inactive"))
+        return QStringLiteral("the member's account is inactive");
+    if (reason == QLatin1String("day-notAllowed"))
+        return QStringLiteral("tracking is not allowed on this day");
+    if (reason == QLatin1String("daily-limit"))
+        return QStringLiteral("the daily time limit is reached");
+    if (reason == QLatin1String("weekly-limit"))
+        return QStringLiteral("the weekly time limit is reached");
+    if (!reason.isEmpty())
+        return QStringLiteral("no shift is scheduled");
+    if (!verdict.contains(cKeyReason) && !verdict.value(cKeyIsVerified).toBool(true))
+        return QStringLiteral("the member's account is not verified");
+    return QStringLiteral("the service does not allow tracking");
+}
+
 } // namespace
 
 Network::Network(QObject* parent)
@@ -339,6 +359,7 @@ void Network::on_start_thr()
     m_disabledThrottleTimer->setSingleShot(true);
     m_refreshThrottleTimer->setInterval(m_intervals.refreshThrottleMs);
     m_refreshThrottleTimer->setSingleShot(true);
+    connect(m_refreshThrottleTimer, &QTimer::timeout, this, &Network::onRefreshPauseOver);
 
     connect(this, &Network::loginErrorStringChanged, this, &Network::onStagingFallback);
 }
@@ -431,7 +452,8 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
 
     if (isListKind(kind)) {
         --m_pendingRefresh;
-        if (m_pendingRefresh <= 0)
+        // With a refresh waiting for the pause to end, the lists are still on their way.
+        if (m_pendingRefresh <= 0 && !m_refreshWanted)
             emit signalChangeUpdateStatus(false);
     }
 
@@ -841,6 +863,7 @@ void Network::handleUserTrackerBody(const QByteArray& body)
 void Network::handleDisabledUser(const QJsonObject& obj)
 {
     const QString msg = obj.value(cKeyMessage).toString();
+    emit trackingRefused(refusalCause(obj));
     emit disableTracking(true);
     if (obj.contains(cKeyReason)) {
         const QString reason = obj.value(cKeyReason).toString();
@@ -897,7 +920,28 @@ void Network::onUpdateAll()
 
 void Network::apiUpdateAll()
 {
+    // The pause between refreshes stays, but the member's request is not lost in it: one
+    // refresh follows when the pause ends, however often they asked, and the lists count as
+    // being refreshed from the request on.
+    if (m_userId > 0 && m_refreshThrottleTimer && m_refreshThrottleTimer->isActive()) {
+        if (!m_refreshWanted) {
+            m_refreshWanted = true;
+            emit signalChangeUpdateStatus(true);
+        }
+        return;
+    }
     onUpdateAll();
+}
+
+void Network::onRefreshPauseOver()
+{
+    if (!m_refreshWanted)
+        return;
+    m_refreshWanted = false;
+    if (m_userId > 0 && !m_stopped)
+        onUpdateAll();
+    else
+        emit signalChangeUpdateStatus(false);
 }
 
 QString Network::lastUpdatedDate() const
@@ -1040,6 +1084,7 @@ void Network::handleBudget(const QJsonValue& value)
     if (obj.isEmpty() || !obj.contains(cKeyTimeTracking))
         return;
     if (obj.value(cKeyTimeTracking).toString() == QLatin1String("disable")) {
+        emit trackingRefused(QStringLiteral("the project's budget is spent"));
         emit disableTracking(true);
         emit signalWindowBudgetLimit(obj.value(cKeyMessage).toString());
         return;

@@ -155,6 +155,9 @@ signals:
     // Monitor.
     void todayWorkedTime(int seconds);
     void disableTracking(bool disabled);
+    // Emitted just before the refusal's disableTracking(true): why the service refused, for the
+    // log line of the stop it brings.
+    void trackingRefused(const QString& cause);
     void signalAddScreenshotUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
     void signalAddPhotoUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
     void signalStartTask(int taskId);
@@ -208,6 +211,7 @@ signals:
 private slots:
     void onNetworkFinishedRequest(QNetworkReply* pnetReply);
     void onUpdateAll();
+    void onRefreshPauseOver();
 
 private:
     enum class Verb { Get, Post, Delete };
@@ -267,6 +271,8 @@ private:
     int m_userId = 0;
     std::atomic<bool> m_isOffline{false};
     int m_pendingRefresh = 0;
+    // The member asked for a refresh during the pause after the last one: it follows the pause.
+    bool m_refreshWanted = false;
     QJsonObject m_lastRejection;
     bool m_isStaged = false;
     bool m_updateCheckAllowed = true;

@@ -101,6 +101,8 @@ private slots:
     void stopSwitchesSelectionAndForceStartSwitchesTask();
     void disabledTrackingBlocksStartsNotStops();
     void idleBlocksStartsNotStops();
+    void stopOrSwitchEndsIdle_data();
+    void stopOrSwitchEndsIdle();
     void completedTaskDoesNotStart();
     void startMovesTaskInProgress_data();
     void startMovesTaskInProgress();
@@ -456,6 +458,56 @@ void TestScreenMonitor::idleBlocksStartsNotStops()
     QCOMPARE(loop.monitor.runningTaskId(), 5);
 }
 
+void TestScreenMonitor::stopOrSwitchEndsIdle_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<bool>("forceStart");
+    QTest::newRow("stop") << 5 << false;
+    QTest::newRow("switch to another task") << 7 << true;
+}
+
+// The member's own stop or switch during idle ends the idle period as a return would: the
+// interval goes out whole, idle part included, and a switch leaves the chosen task running.
+void TestScreenMonitor::stopOrSwitchEndsIdle()
+{
+    QFETCH(int, chosen);
+    QFETCH(bool, forceStart);
+    Loop loop(at(10, 0, 30));
+    QSignalSpy idle(&loop.monitor, &ScreenMonitor::isIdleChanged);
+    QSignalSpy worked(&loop.monitor, &ScreenMonitor::syncWorkedTime);
+    loop.start(5);
+    for (int i = 0; i < 10; ++i) {
+        loop.tick();
+        loop.input();
+    }
+    loop.tick(300);
+    QVERIFY(loop.monitor.getIsIdle());
+
+    loop.monitor.selectTask(chosen);
+    loop.monitor.toggleTaskTimer(forceStart, false, false);
+    QCOMPARE(loop.monitor.runningTaskId(), forceStart ? chosen : 0);
+    QVERIFY(!loop.monitor.getIsIdle());
+    QCOMPARE(idle.constLast().at(0).toBool(), false);
+    QCOMPARE(loop.records.count(), 1);
+    const QJsonObject record = loop.records.constFirst();
+    QCOMPARE(record.value("task_id").toInt(), 5);
+    QCOMPARE(record.value("isTrackerRunning").toInt(), 0);
+    QCOMPARE(record.value("date_end").toString().toLongLong() -
+                 record.value("date_start").toString().toLongLong(),
+             310);
+    QCOMPARE(lastMap(worked), (TaskTimes{{5, 310}}));
+
+    if (forceStart) {
+        // The task running now counts from the click, not from the last input before it.
+        loop.tick();
+        QVERIFY(!loop.monitor.getIsIdle());
+        QCOMPARE(loop.monitor.runningTaskId(), chosen);
+    } else {
+        loop.monitor.toggleTaskTimer(false, false, false);
+        QCOMPARE(loop.monitor.runningTaskId(), chosen);
+    }
+}
+
 void TestScreenMonitor::completedTaskDoesNotStart()
 {
     Loop loop(at(10, 0, 30));
@@ -685,8 +737,9 @@ void TestScreenMonitor::unrequestedStopIsLoggedWithItsCause_data()
     QTest::newRow("service verdict")
         << LoopAction([](Loop& loop) { loop.monitor.onTrackingDisabled(true); })
         << "the service does not allow tracking";
-    QTest::newRow("budget spent") << LoopAction([](Loop& loop) { loop.monitor.stop_for_budget(); })
-                                  << "the project's budget is spent";
+    QTest::newRow("record refused")
+        << LoopAction([](Loop& loop) { loop.monitor.stop_for_budget(); })
+        << "the service refused an activity record";
     QTest::newRow("idle") << LoopAction([](Loop& loop) {
         while (loop.monitor.runningTaskId() != 0)
             loop.tick(30);

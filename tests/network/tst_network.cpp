@@ -155,6 +155,7 @@ private slots:
     void slowVerdictsRefreshOnlyOnChange();
     void refreshReplies_data();
     void refreshReplies();
+    void refreshAskedDuringThePauseFollowsIt();
     void statusNamesFromTheService();
     void taskReplies_data();
     void taskReplies();
@@ -1430,6 +1431,48 @@ void TestNetwork::refreshReplies()
     for (qsizetype i = 0; i < listKinds.size(); ++i)
         QTRY_COMPARE(m_fixture->handledReplies(listKinds.at(i)), before.at(i) + 1);
     QCOMPARE(log.named(names), expected);
+}
+
+// The member asks three times within the pause after a refresh: one refresh follows the pause,
+// and the lists count as being refreshed until its replies are in.
+void TestNetwork::refreshAskedDuringThePauseFollowsIt()
+{
+    signInQuietly();
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::signalChangeUpdateStatus, QStringLiteral("status"));
+    const QString list = QStringLiteral("screenmonitor/task/list");
+    const QList<int> listKinds{13, 9, 8, 6, 10, 12};
+    const auto listsHandled = [this, &listKinds](int times) {
+        return std::all_of(listKinds.cbegin(), listKinds.cend(), [this, times](int kind) {
+            return m_fixture->handledReplies(kind) == times;
+        });
+    };
+
+    // A pause long enough that the later requests surely fall within it.
+    m_fixture->call([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 600000;
+        n->setIntervals(intervals);
+        n->apiUpdateAll();
+        n->apiUpdateAll();
+        n->apiUpdateAll();
+    });
+    QTRY_VERIFY(listsHandled(1));
+    QCOMPARE(requestsTo(list).size(), 1);
+    QVERIFY(!log.events().contains(QStringLiteral("status(false)")));
+
+    // The pause ends at once.
+    m_fixture->call([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 0;
+        n->setIntervals(intervals);
+    });
+    QTRY_VERIFY(listsHandled(2));
+    QTRY_COMPARE(log.events().last(), QStringLiteral("status(false)"));
+    QCOMPARE(log.events().count(QStringLiteral("status(false)")), 1);
+    // A request sent after any further refresh marks the end of them.
+    handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
+    QCOMPARE(requestsTo(list).size(), 2);
 }
 
 // The status names come from the service; a completed task moves on from the id of its name.

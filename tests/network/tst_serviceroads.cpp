@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -87,7 +88,12 @@ int queuedFiles()
     return count;
 }
 
+// Asks the service a question whose answer refuses tracking.
+using RefusalAsk = std::function<void(Network*, int projectId)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(RefusalAsk)
 
 class TestServiceRoads : public QObject
 {
@@ -101,6 +107,8 @@ private slots:
     void resumeWaitsForItsMember_data();
     void resumeWaitsForItsMember();
     void firstOrganizationIsNoChange();
+    void refusalStopIsLoggedWithItsCause_data();
+    void refusalStopIsLoggedWithItsCause();
 
 private:
     static Network* network(Base& base) { return base.m_network.data(); }
@@ -461,6 +469,74 @@ void TestServiceRoads::firstOrganizationIsNoChange()
     QCOMPARE(log.count(QStringLiteral("stopped: the organization changed")), 1);
     QVERIFY(!log.contains(cResumedTaskName));
     QVERIFY(!log.contains(standIn.token()));
+}
+
+void TestServiceRoads::refusalStopIsLoggedWithItsCause_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<RefusalAsk>("ask");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("daily limit")
+        << QStringLiteral("screenmonitor/userTracker")
+        << QByteArray(R"({"success":{"timeTracking":"disable","reason":"daily-limit",)"
+                      R"("message":"You have reached your daily limit of 8 hours."}})")
+        << RefusalAsk([](Network* n, int) { n->checkDisabledUser(); })
+        << "the daily time limit is reached";
+    QTest::newRow("budget spent")
+        << QStringLiteral("screenmonitor/getProjectBudget/")
+        << QByteArray(R"({"success":{"timeTracking":"disable","message":"Budget spent."}})")
+        << RefusalAsk([](Network* n, int projectId) { n->checkBudgetProject(projectId); })
+        << "the project's budget is spent";
+}
+
+// The service refuses tracking while a task runs: the task stops, and the log names the
+// refusal's own cause, once.
+void TestServiceRoads::refusalStopIsLoggedWithItsCause()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, reply);
+    QFETCH(RefusalAsk, ask);
+    QFETCH(QString, cause);
+
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    writeTrackingHome(standIn.userId(), standIn.keys().publicPem);
+    QVERIFY(SecretStore::writeToken(standIn.token()));
+    Base base;
+    const QString api = standIn.apiBase();
+    inNetworkThread(base, [api](Network* n) {
+        n->setApiBaseUrls(api, api);
+        // Each ask below reaches the service, however soon after the last check.
+        Network::Intervals intervals;
+        intervals.userTrackerThrottleMs = 0;
+        n->setIntervals(intervals);
+    });
+    base.run();
+    QTRY_COMPARE_WITH_TIMEOUT(base.runningTaskId(), cResumedTask, cRoundTripsMs);
+    QTRY_VERIFY_WITH_TIMEOUT(base.m_models.taskIdToProjectId(cResumedTask) > 0, cRoundTripsMs);
+    const int projectId = base.m_models.taskIdToProjectId(cResumedTask);
+
+    TestResponse refusal;
+    refusal.headers = {{"Content-Type", "application/json"}};
+    refusal.body = reply;
+    standIn.server().setRoute(
+        QStringLiteral("/api/v1/") + path +
+            (path.endsWith(QLatin1Char('/')) ? QString::number(projectId) : QString()),
+        refusal);
+    const qsizetype before = TestEnv::logText().count(QStringLiteral("stopped: "));
+    inNetworkThread(base, [ask, projectId](Network* n) { ask(n, projectId); });
+    QTRY_COMPARE_WITH_TIMEOUT(base.runningTaskId(), 0, cRoundTripsMs);
+    // The stop is logged before the monitor announces it; the notice's own stop request, which
+    // follows, must find nothing left to stop.
+    QTRY_VERIFY_WITH_TIMEOUT(networkSettled(base), cRoundTripsMs);
+
+    const QStringList stops =
+        TestEnv::logText().split(QLatin1Char('\n')).filter(QStringLiteral("stopped: "));
+    QCOMPARE(stops.size(), before + 1);
+    QVERIFY2(stops.constLast().endsWith(
+                 QStringLiteral("Tracking of task %1 stopped: ").arg(cResumedTask) + cause),
+             qPrintable(stops.constLast()));
 }
 
 QTEST_MAIN(TestServiceRoads)

@@ -4,6 +4,8 @@
 #include "core/metatypes.h"
 #include "models/models.h"
 #include "models/taskmodel.h"
+#include "monitoring/monitortestclock.h"
+#include "monitoring/screenmonitor.h"
 #include "network/network.h"
 #include "support/fifowatch.h"
 #include "support/servicestandin.h"
@@ -192,6 +194,8 @@ private slots:
     void blockedSignInPageTakesNoInput();
     void taskListSearchFilterAndSort();
     void clockAndRowsStartAndStopTasks();
+    void switchWhileIdleStartsTheChosenTask();
+    void refreshClickDuringThePauseIsKept();
     void rowMenuActsOnTheRowThatOpenedIt();
     void clockWithoutTaskAndEstimateMark_data();
     void clockWithoutTaskAndEstimateMark();
@@ -746,6 +750,94 @@ void TestViews::clockAndRowsStartAndStopTasks()
     QTRY_COMPARE(text(host, QStringLiteral("lblTaskName")), QStringLiteral("Release notes"));
     QCOMPARE(text(host, QStringLiteral("lblClientProject")),
              QStringLiteral("CONTOSO / MOBILE APP"));
+}
+
+// Idle with a task running, the member presses another task's start glyph: the click ends the
+// idle period and the chosen task runs. The idle notice stops counting and stays with the last
+// duration, as after any return from idle.
+void TestViews::switchWhileIdleStartsTheChosenTask()
+{
+    // The tracker's clock moves only when the test moves it, and no input device is read.
+    TestClock clock(QDateTime::currentDateTime());
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    UiHost host(standIn.apiBase());
+    QVERIFY(signIn(host, standIn));
+    click(host, rowItem(host, 101, QStringLiteral("imgStartPause")));
+    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 101, 5000);
+
+    // The stand-in's idle timeout is ten minutes.
+    host.inMonitorThread([&clock](ScreenMonitor*) { clock.advance(601); });
+    QTRY_VERIFY_WITH_TIMEOUT(host.isOpen(QStringLiteral("wndIdleTime")), 5000);
+    QVERIFY(host.base().getIsIdle());
+    QQuickWindow* notice = host.secondaryWindow(QStringLiteral("wndIdleTime"));
+    QQuickItem* message = findVisual(notice->contentItem(), QStringLiteral("lblMessage"));
+    QVERIFY(message);
+
+    click(host, rowItem(host, 102, QStringLiteral("imgStartPause")));
+    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 102, 5000);
+    QTRY_VERIFY(!host.base().getIsIdle());
+    QCOMPARE(host.base().selectedTaskId(), 102);
+    QTRY_COMPARE(need(host, QStringLiteral("viewTimer"))->property("color").value<QColor>(),
+                 QColor(QStringLiteral("#01d18f")));
+    const QString lastIdle = message->property("text").toString();
+    QVERIFY2(lastIdle.contains(QLatin1String("00:10:01")), qPrintable(lastIdle));
+
+    // The new task's clock counts on; the notice keeps the idle period it told of.
+    const QString before = text(host, QStringLiteral("lbTimer"));
+    host.inMonitorThread([&clock](ScreenMonitor*) { clock.advance(5); });
+    QTRY_VERIFY(text(host, QStringLiteral("lbTimer")) != before);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(message->property("text").toString(), lastIdle);
+    QVERIFY(!host.base().getIsIdle());
+    host.grab(host.window(), QStringLiteral("views-switch-while-idle"));
+}
+
+// A click on the task list's refresh icon within the pause after a refresh is kept: the refresh
+// follows the pause, and the icon turns until that refresh is over.
+void TestViews::refreshClickDuringThePauseIsKept()
+{
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    UiHost host(standIn.apiBase());
+    QVERIFY(signIn(host, standIn));
+    const auto listRequests = [&standIn] {
+        const auto requests = standIn.server().requests();
+        return std::count_if(requests.cbegin(), requests.cend(), [](const TestRequest& request) {
+            return request.path().endsWith(QLatin1String("screenmonitor/task/list"));
+        });
+    };
+    const auto setPause = [&host](int ms) {
+        host.inNetworkThread([ms](Network* n) {
+            Network::Intervals intervals;
+            intervals.refreshThrottleMs = ms;
+            n->setIntervals(intervals);
+        });
+    };
+    QObject* turn = host.find(QStringLiteral("updateAnimation"));
+    QVERIFY(turn);
+
+    // Whatever pause the sign-in left ends at once, and so does the pause after one more
+    // refresh: by the time its replies are in, it is over.
+    setPause(0);
+    const auto sentBefore = listRequests();
+    host.base().apiUpdateAll();
+    QTRY_COMPARE(listRequests(), sentBefore + 1);
+    QTRY_VERIFY(host.networkSettled() && !turn->property("running").toBool());
+    // Then a refresh whose pause lasts until the test ends it.
+    setPause(600000);
+    host.base().apiUpdateAll();
+    QTRY_COMPARE(listRequests(), sentBefore + 2);
+    QTRY_VERIFY(host.networkSettled() && !turn->property("running").toBool());
+
+    click(host, need(host, QStringLiteral("rectUpdate")));
+    QTRY_VERIFY(turn->property("running").toBool());
+    QVERIFY(host.networkSettled());
+    QCOMPARE(listRequests(), sentBefore + 2);
+    host.grab(host.window(), QStringLiteral("views-refresh-waiting"));
+
+    setPause(0);
+    QTRY_COMPARE(listRequests(), sentBefore + 3);
+    QTRY_VERIFY(!turn->property("running").toBool());
+    QVERIFY(host.networkSettled());
 }
 
 void TestViews::rowMenuActsOnTheRowThatOpenedIt()

@@ -627,6 +627,8 @@ Item {
             source: "qrc:/icons/timer/last_updated.svg"
         }
 
+        // Turns while the lists are being refreshed, also through a pause between refreshes
+        // that the click waits out; the turn under way ends when the refresh ends.
         RotationAnimation {
             id: updateAnimation
             objectName: "updateAnimation"
@@ -637,7 +639,7 @@ Item {
             direction: RotationAnimation.Counterclockwise
             duration: 2000
             easing.type: Easing.OutCubic
-            loops: 2
+            loops: Animation.Infinite
             alwaysRunToEnd: true
         }
 
@@ -645,9 +647,17 @@ Item {
             id: maUpdate
             objectName: "maUpdate"
             anchors.fill: parent
-            onClicked: {
-                Base.apiUpdateAll()
-                updateAnimation.restart()
+            onClicked: Base.apiUpdateAll()
+        }
+
+        Connections {
+            target: Base
+
+            function onSignalChangeUpdateStatus(start) {
+                if (start)
+                    updateAnimation.start()
+                else
+                    updateAnimation.stop()
             }
         }
     }
