@@ -192,6 +192,9 @@ signals:
     void signalSelectServer();
     void signalWindowUserNotVerified();
     void signalWindowBudgetLimit(const QString& msg);
+    // The process is asked to end from outside (the end of the desktop session, say): the user
+    // interface quits as its own Quit does.
+    void signalQuitRequested();
 
 private:
     void connectRequests();

@@ -3,6 +3,7 @@
 #include "core/logger.h"
 #include "core/resourceonlynetwork.h"
 #include "core/singleinstance.h"
+#include "core/terminationwatch.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -55,6 +56,12 @@ int main(int argc, char* argv[])
                          if (auto* window = qobject_cast<QQuickWindow*>(object))
                              AppStart::followMainWindow(base, *window);
                      });
+
+    // Watched from before the main window loads: a signal that comes while it loads is read once
+    // the event loop runs, when the window's quit path is there to take it.
+    TerminationWatch termination;
+    QObject::connect(&termination, &TerminationWatch::quitRequested, &base,
+                     &Base::signalQuitRequested);
 
     engine.load(QUrl(QStringLiteral(CORVANE_MAIN_DOCUMENT)));
     QObject::connect(&instance, &SingleInstance::showRequested, &base, [&base]() {

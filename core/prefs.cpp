@@ -31,6 +31,9 @@ const QString cAdjustZoom = QStringLiteral("AdjustZoom");
 const QString cSelectedCamera = QStringLiteral("SelectedCamera");
 const QString cUserId = QStringLiteral("UserId");
 const QString cAuthToken = QStringLiteral("AuthToken");
+// The member whose token the secret store holds, noted by the last write or removal that the
+// store took; 0 when that is not known.
+const QString cTokenUserId = QStringLiteral("TokenUserId");
 const QString cPublicKey = QStringLiteral("PublicKey");
 const QString cLastTask = QStringLiteral("LastTask");
 const QString cLastRunningTask = QStringLiteral("LastRunningTask");
@@ -199,9 +202,12 @@ Prefs::Prefs(QObject* parent)
     m_selectedCamera = m_settings.value(cSelectedCamera).toString();
     const bool fileHasToken = m_settings.contains(cAuthToken);
     const QString fileToken = m_settings.value(cAuthToken).toString();
+    const std::optional<int> tokenUserId = m_settings.contains(cTokenUserId)
+                                               ? toInt(m_settings.value(cTokenUserId)).value_or(0)
+                                               : std::optional<int>();
     m_settings.endGroup();
 
-    loadToken(fileHasToken, fileToken);
+    loadToken(fileHasToken, fileToken, tokenUserId);
     setValue(cLaunched, 1);
 }
 
@@ -227,19 +233,44 @@ void Prefs::setValue(const QString& key, const QVariant& value)
 
 // The token lives in the secret store. Older versions kept it in the settings file: such a
 // token moves into the store, and the plaintext copy goes whether or not the store took it.
-void Prefs::loadToken(bool fileHasToken, const QString& fileToken)
+//
+// The store and the settings file fail separately: a sign-out whose token the store did not
+// remove, then a sign-in whose token it did not take, leaves one member's token beside another
+// member's user id. A token is therefore used only for the member noted as its owner. Versions
+// that noted no owner kept the token of the stored member, who becomes its noted owner.
+void Prefs::loadToken(bool fileHasToken, const QString& fileToken, std::optional<int> tokenUserId)
 {
-    m_authToken = SecretStore::readToken().token;
+    const QString stored = SecretStore::readToken().token;
+    if (!stored.isEmpty()) {
+        if (!tokenUserId) {
+            m_authToken = stored;
+            noteTokenUserId(m_userId);
+        } else if (*tokenUserId > 0 && *tokenUserId == m_userId) {
+            m_authToken = stored;
+        } else {
+            qDebug() << "Prefs: the stored sign-in is not the stored member's; it is not used";
+            if (SecretStore::deleteToken())
+                noteTokenUserId(0);
+        }
+    }
     if (m_authToken.isEmpty() && !fileToken.isEmpty()) {
+        // The file names its member beside it.
         m_authToken = fileToken;
-        if (!SecretStore::writeToken(fileToken))
+        const bool kept = SecretStore::writeToken(fileToken);
+        if (!kept)
             qDebug() << "Prefs: the secret store did not take the sign-in; kept for this run";
+        noteTokenUserId(kept ? m_userId : 0);
     }
     if (fileHasToken) {
         m_settings.beginGroup(cGroupName);
         m_settings.remove(cAuthToken);
         m_settings.endGroup();
     }
+}
+
+void Prefs::noteTokenUserId(int userId)
+{
+    setValue(cTokenUserId, userId);
 }
 
 int Prefs::adjustZoomMin() const
@@ -337,11 +368,17 @@ void Prefs::updateCredentials(int userId, const QString& authToken)
     m_userId = userId;
     m_authToken = authToken;
     setValue(cUserId, userId);
+    // Whatever the store holds after a failure is nobody's that a start may use.
     if (authToken.isEmpty()) {
-        if (!SecretStore::deleteToken())
+        const bool removed = SecretStore::deleteToken();
+        if (!removed)
             qDebug() << "Prefs: the secret store did not delete the sign-in";
-    } else if (!SecretStore::writeToken(authToken)) {
-        qDebug() << "Prefs: the secret store did not take the sign-in; kept for this run";
+        noteTokenUserId(0);
+    } else {
+        const bool kept = SecretStore::writeToken(authToken);
+        if (!kept)
+            qDebug() << "Prefs: the secret store did not take the sign-in; kept for this run";
+        noteTokenUserId(kept ? userId : 0);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Settings kept between runs: preferences, the stored sign-in, the last selected and running
 // task, the update check date and the stored task times. Lives in the GUI thread.
 class Prefs : public QObject
@@ -70,7 +72,8 @@ public slots:
 private:
     QVariant value(const QString& key);
     void setValue(const QString& key, const QVariant& value);
-    void loadToken(bool fileHasToken, const QString& fileToken);
+    void loadToken(bool fileHasToken, const QString& fileToken, std::optional<int> tokenUserId);
+    void noteTokenUserId(int userId);
 
     QSettings m_settings;
     QString m_authToken;

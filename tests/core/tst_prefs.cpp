@@ -150,6 +150,8 @@ private slots:
     void oldFileTokenMovesToSecretStore_data();
     void oldFileTokenMovesToSecretStore();
     void signInAndSignOutFollowSecretStore();
+    void storedTokenIsOnlyItsMembers_data();
+    void storedTokenIsOnlyItsMembers();
     void tokenReachesNeitherFileNorLog();
 
     void autostartEntryFollowsSwitch();
@@ -387,6 +389,60 @@ void TestPrefs::signInAndSignOutFollowSecretStore()
     int userId = -1;
     QCOMPARE(prefs.credentials(userId), QString());
     QCOMPARE(userId, 0);
+}
+
+// A sign-in or sign-out in a process of its own; without the store, on a session bus that does
+// not exist.
+static bool runCredentialsStep(const QStringList& args, bool storeReachable)
+{
+    QProcess step;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!storeReachable)
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") +
+                       QDir::current().filePath(QStringLiteral("no-bus")));
+    step.setProcessEnvironment(env);
+    step.setWorkingDirectory(QDir::currentPath());
+    step.setProcessChannelMode(QProcess::ForwardedChannels);
+    step.start(QStringLiteral(CREDENTIALS_STEP_PATH), args);
+    return step.waitForFinished(90000) && step.exitStatus() == QProcess::NormalExit &&
+           step.exitCode() == 0;
+}
+
+void TestPrefs::storedTokenIsOnlyItsMembers_data()
+{
+    QTest::addColumn<bool>("signOutReachesStore");
+    QTest::addColumn<bool>("signInReachesStore");
+    QTest::addColumn<QString>("storeHolds");
+    QTest::addColumn<QString>("startToken");
+
+    QTest::newRow("both reach it") << true << true << "token-B"
+                                   << "token-B";
+    QTest::newRow("sign-in fails") << true << false << QString() << QString();
+    QTest::newRow("sign-out fails") << false << true << "token-B"
+                                    << "token-B";
+    QTest::newRow("both fail") << false << false << "token-A" << QString();
+}
+
+void TestPrefs::storedTokenIsOnlyItsMembers()
+{
+    QFETCH(bool, signOutReachesStore);
+    QFETCH(bool, signInReachesStore);
+    QFETCH(QString, storeHolds);
+    QFETCH(QString, startToken);
+
+    // Member A (7) signs in, signs out, and member B (8) signs in, each in a run of its own.
+    QVERIFY(runCredentialsStep({QStringLiteral("7"), QStringLiteral("token-A")}, true));
+    QVERIFY(runCredentialsStep({QStringLiteral("0")}, signOutReachesStore));
+    QVERIFY(
+        runCredentialsStep({QStringLiteral("8"), QStringLiteral("token-B")}, signInReachesStore));
+    QCOMPARE(SecretStore::readToken().token, storeHolds);
+
+    // The next start, with the store back: B is never signed in with A's token.
+    const Prefs prefs;
+    int userId = 0;
+    QCOMPARE(prefs.credentials(userId), startToken);
+    QCOMPARE(userId, 8);
 }
 
 void TestPrefs::tokenReachesNeitherFileNorLog()

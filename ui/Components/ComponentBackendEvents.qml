@@ -87,6 +87,11 @@ QtObject {
             root.tray.showNotification(qsTr("Time Tracker"), msg, false)
         }
 
+        // Asked from outside the window (the session ends): the same quit as the menu's.
+        function onSignalQuitRequested() {
+            root.quitRequested()
+        }
+
         function onSiganlCloseWindows() {
             root.windows.close("windowRejectedTracking")
             root.windows.close("windowRejectedUserDisabled")

@@ -21,7 +21,9 @@ QtObject {
             return
         isQuitting = true
         mainWindow.close()
-        Qt.quit()
+        // exit rather than quit: a quit request from outside the tracker (the session manager)
+        // is taken as the start of this path, and would begin it again.
+        Qt.exit(0)
     }
 
     function quitApp() {
