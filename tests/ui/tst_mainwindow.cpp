@@ -72,7 +72,7 @@ void TestMainWindow::init()
 
 bool TestMainWindow::signIn(UiHost& host, const ServiceStandIn& standIn)
 {
-    if (!host.base().userLogin(standIn.email(), standIn.password()))
+    if (!host.endSplash() || !host.base().userLogin(standIn.email(), standIn.password()))
         return false;
     return QTest::qWaitFor(
         [&] { return host.gui().currentScreen() == Defines::Screen::ScreenTimer; }, 10000);
