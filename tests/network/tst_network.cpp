@@ -1091,26 +1091,39 @@ void TestNetwork::stalledRequestsFail()
     QFETCH(Action, action);
     QFETCH(QStringList, expected);
 
-    Network::Intervals intervals;
-    intervals.requestTimeoutMs = 100;
-    restartNetwork(intervals);
     TestResponse stalled = jsonReply(R"({"success":{"currentTime":1700000000,"id":7}})");
     stalled.pauses = {stallAt};
     m_standIn->server().setRoute(cApi + apiPath, stalled);
-    SignalLog log;
-    log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
-    log.watch(m_fixture->network, &Network::isOfflineChanged, QStringLiteral("offline"));
-    log.watch(m_fixture->network, &Network::signalShowIncorrectTime, QStringLiteral("time"));
-
     const QString failure = QStringLiteral("Failed network request %1 . Error code: %2 ")
                                 .arg(kind)
                                 .arg(int(QNetworkReply::OperationCanceledError));
-    const qsizetype failuresBefore = TestEnv::logText().count(failure);
-    m_fixture->call(action);
-    QTRY_COMPARE(TestEnv::logText().count(failure), failuresBefore + 1);
-    QTRY_COMPARE(log.events(), expected);
-    QCOMPARE(requestsTo(apiPath).size(), 1);
-    m_standIn->server().resume();
+
+    // The time allowed runs from the request's start, through the connection's handshake, which
+    // a loaded machine can stretch past it: such a request ran out before anything stalled, and
+    // it is sent once more with twice the time until it has reached the stand-in.
+    for (int timeoutMs = 100;; timeoutMs *= 2) {
+        QVERIFY2(timeoutMs <= 12800, "the request never reached the stand-in in time");
+        Network::Intervals intervals;
+        intervals.requestTimeoutMs = timeoutMs;
+        restartNetwork(intervals);
+        SignalLog log;
+        log.watch(m_fixture->network, &Network::loginErrorStringChanged, QStringLiteral("error"));
+        log.watch(m_fixture->network, &Network::isOfflineChanged, QStringLiteral("offline"));
+        log.watch(m_fixture->network, &Network::signalShowIncorrectTime, QStringLiteral("time"));
+
+        const qsizetype failuresBefore = TestEnv::logText().count(failure);
+        const qsizetype requestsBefore = requestsTo(apiPath).size();
+        m_fixture->call(action);
+        QTRY_COMPARE_WITH_TIMEOUT(TestEnv::logText().count(failure), failuresBefore + 1,
+                                  timeoutMs + 5000);
+        QTRY_COMPARE(log.events(), expected);
+        const qsizetype requests = requestsTo(apiPath).size() - requestsBefore;
+        m_standIn->server().resume();
+        if (requests == 0)
+            continue;
+        QCOMPARE(requests, 1);
+        break;
+    }
 }
 
 void TestNetwork::stalledUploadStaysQueued_data()

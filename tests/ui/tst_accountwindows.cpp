@@ -95,6 +95,7 @@ struct Session
 
     void signIn()
     {
+        QVERIFY(host.endSplash());
         QVERIFY(host.base().userLogin(standIn.email(), standIn.password()));
         QTRY_COMPARE_WITH_TIMEOUT(host.base().userId(), standIn.userId(), 10000);
         QTRY_COMPARE(host.gui().currentScreen(), Defines::Screen::ScreenTimer);

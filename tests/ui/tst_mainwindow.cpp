@@ -2,6 +2,7 @@
 
 #include "core/appdata.h"
 #include "core/metatypes.h"
+#include "core/updater.h"
 #include "monitoring/screenmonitor.h"
 #include "network/network.h"
 #include "support/servicestandin.h"
@@ -49,6 +50,9 @@ private slots:
 private:
     // Signs in at the stand-in through the back end and waits for the timer screen.
     static bool signIn(UiHost& host, const ServiceStandIn& standIn);
+    // Signs in and waits until the update checks of the sign-in and its first refresh have been
+    // answered: an answer of no update hides the update banner whenever it comes.
+    static bool signInWithUpdatesChecked(UiHost& host, const ServiceStandIn& standIn);
     // Signs in and starts the stand-in's first task; its id, or 0 when a step failed.
     static int startFirstTask(UiHost& host, ServiceStandIn& standIn);
     static QPoint centre(QQuickItem* item);
@@ -72,10 +76,20 @@ void TestMainWindow::init()
 
 bool TestMainWindow::signIn(UiHost& host, const ServiceStandIn& standIn)
 {
-    if (!host.base().userLogin(standIn.email(), standIn.password()))
+    if (!host.endSplash() || !host.base().userLogin(standIn.email(), standIn.password()))
         return false;
     return QTest::qWaitFor(
         [&] { return host.gui().currentScreen() == Defines::Screen::ScreenTimer; }, 10000);
+}
+
+bool TestMainWindow::signInWithUpdatesChecked(UiHost& host, const ServiceStandIn& standIn)
+{
+    QSignalSpy answers(&host.updater(), &Updater::signalNoUpdate);
+    return signIn(host, standIn) &&
+           QTest::qWaitFor(
+               [&] { return !host.base().lastUpdatedDate().isEmpty() && !answers.isEmpty(); },
+               10000) &&
+           QTest::qWaitFor([&] { return host.networkSettled(); }, 10000);
 }
 
 int TestMainWindow::startFirstTask(UiHost& host, ServiceStandIn& standIn)
@@ -209,7 +223,7 @@ void TestMainWindow::titleBarDragAndNudge()
     ServiceStandIn standIn(TestPki::localServerIdentity());
     UiHost host(standIn.apiBase());
     QVERIFY(host.load());
-    QVERIFY(signIn(host, standIn));
+    QVERIFY(signInWithUpdatesChecked(host, standIn));
     QQuickWindow* window = host.window();
     QObject* prefs = host.style();
     QTRY_COMPARE(prefs->property("zoom").toDouble(), 100.0);
@@ -217,7 +231,7 @@ void TestMainWindow::titleBarDragAndNudge()
     // With the update banner shown the row sits 22 lower; the pressed point stays under the
     // cursor wherever the window goes.
     host.find(QStringLiteral("viewUpdate"))->setProperty("canBeShown", true);
-    QCOMPARE(window->height(), 872);
+    QTRY_COMPARE(window->height(), 872);
     QCOMPARE(host.item(QStringLiteral("titleRow"))->y(), 22.0);
     const QPoint grip(300, 22 + 10);
     drag(window, grip, grip + QPoint(150, 70));
@@ -665,7 +679,7 @@ void TestMainWindow::updateHandlers()
     ServiceStandIn standIn(TestPki::localServerIdentity());
     UiHost host(standIn.apiBase());
     QVERIFY(host.load());
-    QVERIFY(signIn(host, standIn));
+    QVERIFY(signInWithUpdatesChecked(host, standIn));
     QObject* banner = host.find(QStringLiteral("viewUpdate"));
 
     // A new version with the window closed: the window opens on its offer, the banner shows.
@@ -676,7 +690,7 @@ void TestMainWindow::updateHandlers()
     QCOMPARE(update->property("currentState").toString(), QStringLiteral("NEWUPDATE"));
     QCOMPARE(update->property("newVersionStr").toString(), QStringLiteral("0.12.1"));
     QVERIFY(banner->property("visible").toBool());
-    QCOMPARE(host.window()->height(), 872);
+    QTRY_COMPARE(host.window()->height(), 872);
     QCOMPARE(host.notifications(),
              QStringList{QStringLiteral("New version 0.12.1 available|A new version of Corvane "
                                         "Time Tracker is ready to install.")});

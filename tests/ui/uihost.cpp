@@ -68,6 +68,18 @@ bool UiHost::load()
     return true;
 }
 
+bool UiHost::endSplash()
+{
+    QObject* launch = find(QStringLiteral("timerLaunch"));
+    if (!launch)
+        return false;
+    if (launch->property("running").toBool()) {
+        launch->setProperty("running", false);
+        call(QStringLiteral("finishLaunch"), {m_base->getPermissions()});
+    }
+    return gui().currentScreen() != Defines::Screen::ScreenSplash;
+}
+
 QQuickWindow* UiHost::window() const
 {
     const auto roots = m_engine->rootObjects();

@@ -33,6 +33,10 @@ public:
     ~UiHost() override;
 
     bool load();
+    // Ends the splash at once, as its own timer would, for a test that signs in through the back
+    // end: a splash still up after the sign-in would end later and take the window back to the
+    // screen after the splash. False when the window is still on the splash.
+    bool endSplash();
 
     Base& base() { return *m_base; }
     Gui& gui() { return m_base->m_gui; }

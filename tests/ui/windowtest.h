@@ -170,7 +170,7 @@ public:
     // Call with QVERIFY: the main window loads, the member signs in, the lists arrive.
     bool start()
     {
-        if (!host.load())
+        if (!host.load() || !host.endSplash())
             return false;
         if (!host.base().userLogin(standIn.email(), standIn.password()))
             return false;
