@@ -167,6 +167,8 @@ private slots:
     void queueBelongsToItsMember();
     void failedQueueWriteIsDeliveredLater();
     void queuedUploadOfAnotherSignInIsNotPosted();
+    void repliesOfAnEarlierSignInChangeNothing_data();
+    void repliesOfAnEarlierSignInChangeNothing();
 
 private:
     bool queueOfMember7(OfflineStorage& storage);
@@ -1901,6 +1903,99 @@ void TestNetwork::queuedUploadOfAnotherSignInIsNotPosted()
         uploads += requestsTo(path);
     QCOMPARE(uploads.size(), 1);
     QVERIFY(uploads.first().path().endsWith(QLatin1String("uploadWorkingUserPhoto")));
+}
+
+void TestNetwork::repliesOfAnEarlierSignInChangeNothing_data()
+{
+    QTest::addColumn<QString>("apiPath");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Action>("request");
+    // What still reaches the queue.
+    QTest::addColumn<QStringList>("bookkeeping");
+
+    QTest::newRow("task list") << "screenmonitor/task/list" << 9
+                               << Action([](Network* n) { n->apiUpdateAll(); }) << QStringList();
+    QTest::newRow("tracking verdict")
+        << "screenmonitor/userTracker" << 21 << Action([](Network* n) { n->checkDisabledUser(); })
+        << QStringList();
+    QTest::newRow("budget verdict")
+        << "screenmonitor/getProjectBudget/21" << 22
+        << Action([](Network* n) { n->checkBudgetProject(21); }) << QStringList();
+    QTest::newRow("today's tracked time")
+        << "screenmonitor/getTodayTrackedTask" << 15
+        << Action([](Network* n) { n->getTodayTrackedTask(); }) << QStringList();
+    QTest::newRow("screenshot's address")
+        << "screenmonitor/saveScreenmonitorImage" << 16 << Action([](Network* n) {
+               n->onSendScreenshot(QJsonObject{{QStringLiteral("screenshot_url"), "x"}});
+           })
+        << QStringList{"clear", "finished"};
+    QTest::newRow("record's verdict and task times")
+        << "screenmonitor/add" << 17 << Action([](Network* n) {
+               QJsonObject record{{QStringLiteral("task_id"), 101}};
+               n->onSendScreenMonitorData(record);
+           })
+        << QStringList{"clear", "finished"};
+}
+
+// Member 7 asks, signs out and member 8 signs in before the answer arrives: nothing of member
+// 7's reaches member 8's session; an upload's outcome still reaches the queue.
+void TestNetwork::repliesOfAnEarlierSignInChangeNothing()
+{
+    QFETCH(QString, apiPath);
+    QFETCH(int, kind);
+    QFETCH(Action, request);
+    QFETCH(QStringList, bookkeeping);
+
+    Network::Intervals intervals;
+    intervals.userTrackerThrottleMs = 0;
+    restartNetwork(intervals);
+    const StandInMember other = m_standIn->addMember(8, QStringLiteral("Second Member"));
+    signInQuietly();
+    m_fixture->call([key = m_standIn->keys().publicPem](Network* n) { n->set_bub_key(key); });
+    // Member 7's answer on the path waits; anybody else's comes at once, a verdict without news.
+    const QByteArray first = "Bearer " + m_standIn->token().toUtf8();
+    ServiceStandIn* standIn = m_standIn.get();
+    m_standIn->server().setHandler(cApi + apiPath, [standIn, first](const TestRequest& r) {
+        if (r.header("Authorization") != first && r.path().endsWith(QLatin1String("userTracker")))
+            return jsonReply(R"({"success":{}})");
+        TestResponse answer = standIn->defaultAnswer(r);
+        if (r.header("Authorization") == first)
+            answer.pauses = {1};
+        return answer;
+    });
+
+    const qsizetype asked = requestsTo(apiPath).size();
+    m_fixture->call(request);
+    QTRY_COMPARE(requestsTo(apiPath).size(), asked + 1);
+    m_fixture->call([token = other.token](Network* n) {
+        n->signOut();
+        n->setCredentials(8, token);
+    });
+
+    SignalLog log;
+    Network* n = m_fixture->network;
+    log.watch(n, &Network::updateTaskList, QStringLiteral("tasks"));
+    log.watch(n, &Network::updateProjectList, QStringLiteral("projects"));
+    log.watch(n, &Network::updateOrganization, QStringLiteral("organization"));
+    log.watch(n, &Network::updateTodayTracked, QStringLiteral("today"));
+    log.watch(n, &Network::disableTracking, QStringLiteral("disable"));
+    log.watch(n, &Network::signalWindowBudgetLimit, QStringLiteral("budget"));
+    log.watch(n, &Network::signalAddScreenshotUrl, QStringLiteral("address"));
+    log.watch(n, &Network::signalUpdateTaskTime, QStringLiteral("times"));
+    log.watch(n, &Network::clearRequest, QStringLiteral("clear"));
+    log.watch(n, &Network::uploadFinished, QStringLiteral("finished"));
+    // What the network said before the sign-out has reached the log and goes.
+    m_fixture->call([](Network*) {});
+    QCoreApplication::sendPostedEvents();
+    log.clear();
+
+    const int before = m_fixture->handledReplies(kind);
+    m_standIn->server().resume();
+    QTRY_COMPARE(m_fixture->handledReplies(kind), before + 1);
+    QStringList names;
+    for (const QString& event : log.events())
+        names.append(event.section(QLatin1Char('('), 0, 0));
+    QCOMPARE(names, bookkeeping);
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)
