@@ -802,16 +802,15 @@ void TestNetwork::liveUploads()
     connect(n, &Network::addAndEncryptRequest, &context,
             [&stored](qlonglong, const QByteArray& data, bool, int) { stored.append(data); });
 
-    // No key yet: the screenshot is handed to the queue but not posted; a record of nobody is
-    // dropped.
+    // Nobody is signed in: a screenshot and a record are nobody's, neither kept nor posted.
     const QJsonObject shot{{QStringLiteral("screenshot"), QStringLiteral("AAAA")}};
     QJsonObject record{{QStringLiteral("task_id"), 101}, {QStringLiteral("team_id"), 1}};
     m_fixture->call([shot, record](Network* n) mutable {
         n->onSendScreenshot(shot);
         n->onSendScreenMonitorData(record);
     });
-    QTRY_COMPARE(log.events().size(), 1);
-    QVERIFY(log.events().first().endsWith(QLatin1String(",true,2)")));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(log.events().isEmpty());
 
     signIn(*m_fixture);
     if (QTest::currentTestFailed())
@@ -821,12 +820,12 @@ void TestNetwork::liveUploads()
         n->on_send_photo(shot);
     });
     QTRY_COMPARE(m_standIn->uploads().size(), 2);
-    QTRY_COMPARE(stored.size(), 3);
+    QTRY_COMPARE(stored.size(), 2);
     for (const ReceivedUpload& upload : m_standIn->uploads()) {
         QVERIFY2(upload.envelope.ok, qPrintable(upload.envelope.problem));
         QVERIFY(stored.contains(upload.envelope.body));
     }
-    const QJsonObject sent = QJsonDocument::fromJson(stored.at(1)).object();
+    const QJsonObject sent = QJsonDocument::fromJson(stored.at(0)).object();
     QCOMPARE(sent.value(QStringLiteral("user_id")).toInt(), 7);
     QCOMPARE(sent.value(QStringLiteral("offline")), QJsonValue(false));
     QCOMPARE(sent.value(QStringLiteral("task_id")).toInt(), 101);
@@ -1991,7 +1990,17 @@ void TestNetwork::repliesOfAnEarlierSignInChangeNothing()
 
     const int before = m_fixture->handledReplies(kind);
     m_standIn->server().resume();
-    QTRY_COMPARE(m_fixture->handledReplies(kind), before + 1);
+    // Member 8's own requests may be answered meanwhile; all is in once nothing travels.
+    const auto settled = [this] {
+        bool done = true;
+        m_fixture->call([&done](Network* n) {
+            for (const QNetworkReply* reply : n->findChildren<QNetworkReply*>())
+                done = done && reply->isFinished();
+        });
+        return done;
+    };
+    QTRY_VERIFY(m_fixture->handledReplies(kind) > before && settled());
+    QCoreApplication::sendPostedEvents();
     QStringList names;
     for (const QString& event : log.events())
         names.append(event.section(QLatin1Char('('), 0, 0));
