@@ -25,9 +25,9 @@ constexpr int cTypeScreenshot = 2;
 constexpr int cTypePhoto = 3;
 
 const QString cProduction = QStringLiteral("production");
+const QString cStaging = QStringLiteral("staging");
 // Present once the uploads from before owners were kept have been given theirs.
 const QString cAdoptedMarker = QStringLiteral("owners-given");
-const QString cStaging = QStringLiteral("staging");
 
 // The queue holds the member's activity and screenshots: nobody else may read it.
 constexpr QFileDevice::Permissions cPrivateFolder =
