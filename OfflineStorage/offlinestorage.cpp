@@ -26,6 +26,8 @@ constexpr int cTypePhoto = 3;
 
 const QString cProduction = QStringLiteral("production");
 const QString cStaging = QStringLiteral("staging");
+// Present once the uploads from before owners were kept have been given theirs.
+const QString cAdoptedMarker = QStringLiteral("owners-given");
 
 // The queue holds the member's activity and screenshots: nobody else may read it.
 constexpr QFileDevice::Permissions cPrivateFolder =
@@ -201,7 +203,10 @@ QByteArray OfflineStorage::keyFor(const Owner& owner) const
 
 void OfflineStorage::adoptUnownedUploads(int userId)
 {
-    if (userId <= 0)
+    // Once: every upload stored since has its owner, and one found without it later is
+    // nobody's to claim.
+    const QString marker = m_queueFolder + cAdoptedMarker;
+    if (userId <= 0 || QFile::exists(marker))
         return;
     int adopted = 0;
     for (const int type : {cTypeRecord, cTypeScreenshot, cTypePhoto}) {
@@ -220,6 +225,11 @@ void OfflineStorage::adoptUnownedUploads(int userId)
         qDebug() << "Offline queue:" << adopted
                  << "waiting uploads without an owner belong to member" << userId
                  << "on production";
+    const QString problem = makePrivateFolder(m_queueFolder)
+                                ? writeAtomically(marker, QByteArray::number(userId) + '\n')
+                                : QStringLiteral("cannot create ") + m_queueFolder;
+    if (!problem.isEmpty())
+        qDebug() << "Offline queue: cannot note that owners were given:" << problem;
 }
 
 QString OfflineStorage::store(qint64 id, const QByteArray& data, int type, const Owner& owner)
@@ -261,6 +271,12 @@ void OfflineStorage::onAddAndEncryptRequest(qlonglong id, const QByteArray& data
 {
     if (folderName(type).isEmpty() || !creat_files || id <= 0)
         return;
+    // Kept without an owner, it would later be taken for whoever is stored in the preferences.
+    if (m_owner.userId <= 0) {
+        qDebug() << "Offline queue: upload" << id << "of type" << type
+                 << "arrived while nobody is signed in and is dropped";
+        return;
+    }
     // A waiting upload of that id is another upload: replacing it would lose it, and a
     // confirmation of this one would delete it.
     if (QFile::exists(queueFolder(type) + QString::number(id))) {

@@ -29,8 +29,9 @@ public:
     static QHash<qint64, QList<qint64>> select_elements_between(const QList<qint64>& mas1,
                                                                 const QList<qint64>& mas2);
 
-    // Uploads on disk without an owner (left by a version that kept none, or stored while nobody
-    // was signed in) become userId's on production; nothing happens for user id 0.
+    // Uploads on disk without an owner, left by a version that kept none, become userId's on
+    // production. Done at the first start with a member (nothing happens for user id 0), and
+    // never again.
     void adoptUnownedUploads(int userId);
 
 public slots:

@@ -167,6 +167,8 @@ void Base::connectRequests()
     connect(this, &Base::sig_stop_for_organization, m_monitor,
             &ScreenMonitor::stop_for_organization);
     connect(this, &Base::sig_stop_for_budget, m_monitor, &ScreenMonitor::stop_for_budget);
+    connect(this, &Base::sig_stop_for_sign_out, m_monitor, &ScreenMonitor::stop_for_sign_out);
+    connect(this, &Base::sig_stop_for_hold, m_monitor, &ScreenMonitor::stop_for_hold);
     connect(this, &Base::sig_setClockShown, m_monitor, &ScreenMonitor::setClockShown);
 }
 
@@ -314,6 +316,10 @@ void Base::connectResults()
 
     connect(m_monitor, &ScreenMonitor::runningTaskIdChangedEx, this,
             &Base::onRunningTaskIdChangedEx);
+    connect(m_monitor, &ScreenMonitor::stopDone, this, [this] {
+        if (!m_afterMonitorStop.isEmpty())
+            m_afterMonitorStop.takeFirst()();
+    });
     mirror(this, m_monitor, &ScreenMonitor::sig_return_permissions, &Base::m_permissions, nullptr);
     mirror(this, m_monitor, &ScreenMonitor::sig_totalCurrentTaskTime, &Base::m_totalCurrentTaskTime,
            nullptr);
@@ -365,6 +371,7 @@ void Base::run()
     const QString token = m_prefs.credentials(userId);
     m_userId = userId;
     const bool signedIn = userId > 0 && !token.isEmpty();
+    m_signedIn = signedIn;
     if (signedIn) {
         m_gui.skipLoginScreen();
         emit sig_setCredentials(userId, token);
@@ -415,7 +422,15 @@ void Base::setIsStaged(bool newIsStaged)
     if (newIsStaged == m_isStaged)
         return;
     m_isStaged = newIsStaged;
-    emit sig_set_new_stage(newIsStaged);
+    // A member signed in is signed out by the change: a running task first stops and its time
+    // goes out under the server it was tracked on. Without a member the change goes at once,
+    // ahead of the sign-in that may follow it.
+    if (m_signedIn) {
+        afterMonitorStop([this, newIsStaged] { emit sig_set_new_stage(newIsStaged); });
+        emit sig_stop_for_sign_out();
+    } else {
+        emit sig_set_new_stage(newIsStaged);
+    }
     emit isStagedChanged();
 }
 
@@ -445,7 +460,15 @@ void Base::deselectTask()
 
 void Base::signOut()
 {
-    emit sig_signOut();
+    // The running task's last interval goes out for the member who tracked it, before the
+    // network forgets them.
+    afterMonitorStop([this] { emit sig_signOut(); });
+    emit sig_stop_for_sign_out();
+}
+
+void Base::afterMonitorStop(std::function<void()> next)
+{
+    m_afterMonitorStop.append(std::move(next));
 }
 
 void Base::apiUpdateAll()
@@ -490,10 +513,17 @@ void Base::apiEditTask(int taskId, int priorityLevel, int clientId, int projectI
                        const QString& comment, int status, int assigneeId)
 {
     constexpr int cStatusOnHold = 3;
-    if (status == cStatusOnHold && taskId == m_activeTaskId)
-        emit sig_stop_monitoring();
-    emit sig_apiEditTask(taskId, priorityLevel, clientId, projectId, name, dueDate, description,
-                         comment, status, assigneeId);
+    if (status != cStatusOnHold) {
+        emit sig_apiEditTask(taskId, priorityLevel, clientId, projectId, name, dueDate, description,
+                             comment, status, assigneeId);
+        return;
+    }
+    // A running task put on hold stops first, its time still tracked on a task in progress.
+    afterMonitorStop([=] {
+        emit sig_apiEditTask(taskId, priorityLevel, clientId, projectId, name, dueDate, description,
+                             comment, status, assigneeId);
+    });
+    emit sig_stop_for_hold(taskId);
 }
 
 void Base::resetOffline()
@@ -562,7 +592,8 @@ void Base::onUpdateCredentials(int userId, const QString& authToken)
 {
     emit sig_stop_monitoring();
 
-    if (userId > 0 || !authToken.isEmpty()) {
+    m_signedIn = userId > 0 || !authToken.isEmpty();
+    if (m_signedIn) {
         m_gui.showTimerScreen();
         m_gui.changeIconMode(m_prefs.showIconMode());
     } else {
@@ -592,6 +623,13 @@ void Base::resumeOrForgetHeldTask(int signedInUserId)
     const int taskId = m_heldTaskId;
     if (taskId == 0)
         return;
+    // The task was tracked by a member of the production service; a staging account with the
+    // same id is somebody else, and only a production sign-in decides about it.
+    if (m_isStaged) {
+        qDebug().nospace() << "Staging sign-in: task " << taskId
+                           << " still waits for its member on production";
+        return;
+    }
     m_heldTaskId = 0;
     if (signedInUserId == m_heldTaskUserId) {
         qDebug().nospace() << "Task " << taskId << " resumes for its member";
@@ -644,7 +682,9 @@ void Base::onCurrentOrganizationChanged()
 
 void Base::onRunningTaskIdChangedEx(int taskId)
 {
-    if (taskId == m_prefs.getRunningTaskId())
+    // While a task waits for its member, the task stored to resume is theirs, whatever a
+    // staging account tracks meanwhile.
+    if (m_heldTaskId != 0 || taskId == m_prefs.getRunningTaskId())
         return;
     m_prefs.onSaveRunningTaskId(taskId);
     m_prefs.onSaveRunningTaskName(m_models.taskIdToTaskName(taskId));

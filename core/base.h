@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Network;
 class QThread;
 class ScreenMonitor;
@@ -152,6 +154,8 @@ signals:
     void sig_resume_task(int taskId);
     void sig_stop_for_organization();
     void sig_stop_for_budget();
+    void sig_stop_for_sign_out();
+    void sig_stop_for_hold(int taskId);
     void sig_setClockShown(bool shown);
 
     // Property change signals.
@@ -211,6 +215,11 @@ private:
     // The task recorded to resume when nobody is signed in at start waits for its member.
     void resumeOrForgetHeldTask(int signedInUserId);
 
+    // Runs next once the monitor has finished the stop asked of it right after this call; the
+    // stop's record has then been handed to the network, so whatever next sends reaches the
+    // network thread behind it.
+    void afterMonitorStop(std::function<void()> next);
+
     void stopWorkers();
 
     Gui m_gui;
@@ -244,6 +253,8 @@ private:
     QString m_loginErrorString;
     bool m_isStaged = false;
     int m_userId = 0;
+    // Whether credentials are in use; the stored user id above may have none.
+    bool m_signedIn = false;
     QString m_role;
     bool m_firstTaskList = true;
     bool m_showSomeNotify = false;
@@ -252,6 +263,8 @@ private:
     // The task to resume and the member who was tracking it, held while nobody is signed in.
     int m_heldTaskId = 0;
     int m_heldTaskUserId = 0;
+    // What waits for the monitor's stops under way, in the order they were asked for.
+    QList<std::function<void()>> m_afterMonitorStop;
 
     friend class TestBase;
     friend class TestServiceRoads;

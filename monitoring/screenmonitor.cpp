@@ -511,6 +511,23 @@ void ScreenMonitor::stop_for_refusal(const QString& cause)
         stopUnrequested(cause);
 }
 
+void ScreenMonitor::stop_for_sign_out()
+{
+    if (m_runningTaskId != 0)
+        stopUnrequested("the member signed out");
+    // A photo begun for this member must not be taken for whoever signs in next.
+    if (m_trackingActivity && m_trackingActivity->camera())
+        m_trackingActivity->camera()->cancel();
+    emit stopDone();
+}
+
+void ScreenMonitor::stop_for_hold(int taskId)
+{
+    if (taskId != 0 && taskId == m_runningTaskId)
+        stopUnrequested("the task was put on hold");
+    emit stopDone();
+}
+
 void ScreenMonitor::re_init_camera(bool use, const QString& cameraName)
 {
     if (!m_trackingActivity)

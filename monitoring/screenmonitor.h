@@ -64,6 +64,12 @@ public slots:
     void stop_for_budget();
     // The service refused tracking for the cause given: a running task stops with it in the log.
     void stop_for_refusal(const QString& cause);
+    // The member signs out or changes the server: a running task stops as a stop from the timer
+    // would, a photo still on its way is dropped, then stopDone() follows the stop's record.
+    void stop_for_sign_out();
+    // The task was put on hold: when it runs, it stops as a stop from the timer would; then
+    // stopDone().
+    void stop_for_hold(int taskId);
     // Whether anyone sees the clock: while nobody does, the tick keeps counting but announces
     // none of its per-second texts; showing it again announces the current ones at once.
     void setClockShown(bool shown);
@@ -95,6 +101,9 @@ signals:
     void signalRepeatUserDisabled();
     void signalAddScreenshotUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
     void signalAddPhotoUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
+    // A stop asked for by stop_for_sign_out or stop_for_hold is done, its record emitted
+    // before this.
+    void stopDone();
 
     // Saved state for the preferences.
     void syncWorkedTime(const QMap<int, int>& timePerTask);

@@ -147,6 +147,14 @@ int uploadType(int kind)
     }
 }
 
+// Replies about the service as a whole rather than the member signed in.
+bool isAboutTheService(int kind)
+{
+    return kind == kUpdate || kind == kTaskStatuses;
+}
+
+const char* const cSignInPeriod = "signInPeriod";
+
 bool isListKind(int kind)
 {
     return kind == kClients || kind == kProjects || kind == kTasks || kind == kOrganizations ||
@@ -406,6 +414,8 @@ QNetworkReply* Network::send(int kind, Verb verb, const QString& path, const QBy
     }
     if (reply) {
         reply->setProperty("api", kind);
+        if (!isAboutTheService(kind))
+            reply->setProperty(cSignInPeriod, m_signInPeriod);
         guardReply(reply);
     }
     return reply;
@@ -449,6 +459,15 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
     const int kind = pnetReply->property("api").toInt();
     const qlonglong rid = pnetReply->property("rid").toLongLong();
     bool confirmed = false;
+    // A list, a verdict or an address asked for under an earlier sign-in would land in the
+    // session of whoever is signed in now; an upload's outcome still settles the queue.
+    const QVariant period = pnetReply->property(cSignInPeriod);
+    const bool current = !period.isValid() || period.toULongLong() == m_signInPeriod;
+    if (!current && !isUploadKind(kind)) {
+        qDebug() << "Network: the reply of request" << kind
+                 << "belongs to an earlier sign-in and is dropped";
+        return;
+    }
 
     if (isListKind(kind)) {
         --m_pendingRefresh;
@@ -552,11 +571,11 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         }
         case kScreenshot:
         case kScreenshotOffline:
-            confirmed = mayConfirm && handleScreenshotReply(value, kind, rid);
+            confirmed = mayConfirm && handleScreenshotReply(value, kind, rid, current);
             break;
         case kActivity:
         case kActivityOffline:
-            confirmed = mayConfirm && handleActivityReply(value, kind, rid);
+            confirmed = mayConfirm && handleActivityReply(value, kind, rid, current);
             break;
         case kSwitchOrganization:
             emit siganlCloseWindows();
@@ -756,6 +775,7 @@ void Network::handleUserLogined(const QJsonObject& obj)
     }
     m_publicKey = key.toUtf8();
     m_userId = id;
+    beginSignInPeriod();
     // The queue learns the new owner before anything of the new session reaches it.
     announceQueueOwner();
     setAuthorization(token);
@@ -774,6 +794,7 @@ void Network::setCredentials(int userId, const QString& authToken)
     if (userId <= 0 || authToken.isEmpty())
         return;
     m_userId = userId;
+    beginSignInPeriod();
     announceQueueOwner();
     setAuthorization(authToken);
     if (m_refreshTimer)
@@ -788,11 +809,17 @@ void Network::signOut()
     if (m_refreshTimer)
         m_refreshTimer->stop();
     m_userId = 0;
+    beginSignInPeriod();
     m_verdict = Verdict::Unknown;
     clearAuthorization();
     announceQueueOwner();
     emit updateCredentials(0, QString());
     emit siganlCloseWindows();
+}
+
+void Network::beginSignInPeriod()
+{
+    ++m_signInPeriod;
 }
 
 void Network::get_userName()
@@ -814,6 +841,7 @@ void Network::setIsStaged(bool st)
     // A token of one server is never shown to the other.
     clearAuthorization();
     m_isStaged = st;
+    beginSignInPeriod();
     announceQueueOwner();
     emit isStagedChanged(st);
 }
@@ -822,6 +850,7 @@ void Network::onStagingFallback(const QString& loginError)
 {
     if (m_isStaged && !loginError.isEmpty()) {
         m_isStaged = false;
+        beginSignInPeriod();
         clearAuthorization();
         announceQueueOwner();
         emit isStagedChanged(false);
@@ -1251,11 +1280,20 @@ void Network::onSendScreenMonitorData(QJsonObject& jsonActivityData)
 
 void Network::onSendScreenshot(const QJsonObject& screenshotData)
 {
+    // Taken after the member signed out: nobody's to send or to keep.
+    if (m_userId <= 0) {
+        qDebug() << "Network: a screenshot taken while nobody is signed in is dropped";
+        return;
+    }
     sendLiveUpload(screenshotData, cTypeScreenshot, kScreenshot, cUrlSaveImage);
 }
 
 void Network::on_send_photo(const QJsonObject& photoData)
 {
+    if (m_userId <= 0) {
+        qDebug() << "Network: a photo taken while nobody is signed in is dropped";
+        return;
+    }
     sendLiveUpload(photoData, cTypePhoto, kPhoto, cUrlSavePhoto);
 }
 
@@ -1303,7 +1341,7 @@ void Network::on_resend_photo(const QByteArray& encryptedData, qlonglong request
     sendQueuedUpload(kPhoto, cUrlSavePhoto, encryptedData, requestId, userId, staged);
 }
 
-bool Network::handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid)
+bool Network::handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid, bool current)
 {
     if (!value.isObject())
         return false;
@@ -1312,7 +1350,9 @@ bool Network::handleScreenshotReply(const QJsonValue& value, int kind, qlonglong
     const QString thumbnail = obj.value(cKeyScreenshotThumbnailUrl).toString();
     const QString url = obj.value(cKeyScreenshotUrl).toString();
     if (kind == kScreenshot) {
-        emit signalAddScreenshotUrl(url, thumbnail, time);
+        // The open interval it would join is another sign-in's.
+        if (current)
+            emit signalAddScreenshotUrl(url, thumbnail, time);
         emit clearRequest(rid, cTypeScreenshot);
     } else {
         emit signalAddScreenshotUrlOffline(url, thumbnail, time);
@@ -1321,23 +1361,27 @@ bool Network::handleScreenshotReply(const QJsonValue& value, int kind, qlonglong
     return true;
 }
 
-bool Network::handleActivityReply(const QJsonValue& value, int kind, qlonglong rid)
+bool Network::handleActivityReply(const QJsonValue& value, int kind, qlonglong rid, bool current)
 {
     if (!value.isObject())
         return false;
     const QJsonObject obj = value.toObject();
     const QString verdict = obj.value(cKeyTimeTracking).toString();
-    m_disabledCheckTimer->start();
+    // The verdict and the task's times of an earlier sign-in were another member's.
+    if (current)
+        m_disabledCheckTimer->start();
     if (verdict == QLatin1String("enable")) {
         bool ok = false;
         int estimate = obj.value(cKeyEstimateTime).toString().toInt(&ok);
         if (!ok)
             estimate = 0;
-        emit signalUpdateTaskTime(obj.value(cKeyTaskId).toInt(0), estimate,
-                                  obj.value(cKeyTrackedTime).toInt(0),
-                                  obj.value(cKeyTaskConsumedTime).toInt(0));
+        if (current)
+            emit signalUpdateTaskTime(obj.value(cKeyTaskId).toInt(0), estimate,
+                                      obj.value(cKeyTrackedTime).toInt(0),
+                                      obj.value(cKeyTaskConsumedTime).toInt(0));
     } else if (verdict == QLatin1String("disable")) {
-        emit signalWindowBudgetLimit(obj.value(cKeyMessage).toString());
+        if (current)
+            emit signalWindowBudgetLimit(obj.value(cKeyMessage).toString());
     } else {
         return false;
     }

@@ -224,6 +224,9 @@ private:
     void reportUploadOutcome(QNetworkReply* reply, int kind, qlonglong rid, bool confirmed);
     void announceQueueOwner();
     void sendLiveUpload(const QJsonObject& upload, int type, int kind, const QString& path);
+    // A new sign-in, a sign-out or a change of server: replies to requests made before it are
+    // no longer the member's of now.
+    void beginSignInPeriod();
     void guardReply(QNetworkReply* reply) const;
     void setLoginError(const QString& text);
     void setOffline(bool offline);
@@ -246,8 +249,9 @@ private:
     void handleBudget(const QJsonValue& value);
     void handleUpdateCheck(const QJsonValue& value);
     // Each returns whether the reply confirmed the upload.
-    bool handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid);
-    bool handleActivityReply(const QJsonValue& value, int kind, qlonglong rid);
+    // A reply of an earlier sign-in (current false) only settles the queue's bookkeeping.
+    bool handleScreenshotReply(const QJsonValue& value, int kind, qlonglong rid, bool current);
+    bool handleActivityReply(const QJsonValue& value, int kind, qlonglong rid, bool current);
 
     Intervals m_intervals;
     qint64 m_replyLimit = cDefaultReplyLimit;
@@ -269,6 +273,8 @@ private:
     QString m_userName;
     QString m_userRole;
     int m_userId = 0;
+    // Stamped on each request; see beginSignInPeriod.
+    quint64 m_signInPeriod = 0;
     std::atomic<bool> m_isOffline{false};
     int m_pendingRefresh = 0;
     // The member asked for a refresh during the pause after the last one: it follows the pause.

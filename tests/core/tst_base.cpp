@@ -128,39 +128,33 @@ void TestBase::toggleTaskTimerAsksInOrder()
 
 void TestBase::editTaskStopsOnlyTheActiveTaskOnHold_data()
 {
-    QTest::addColumn<int>("taskId");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("stops");
 
-    QTest::newRow("on hold, active task") << 7 << 3 << true;
-    QTest::newRow("on hold, other task") << 8 << 3 << false;
-    QTest::newRow("in progress, active task") << 7 << 22 << false;
+    QTest::newRow("on hold") << 3 << true;
+    QTest::newRow("in progress") << 22 << false;
 }
 
+// The monitor stops the task when it is the running one; the edit follows that stop, so the
+// stop's record goes to the network first. The stop itself: tst_endtoend.
 void TestBase::editTaskStopsOnlyTheActiveTaskOnHold()
 {
-    QFETCH(int, taskId);
     QFETCH(int, status);
     QFETCH(bool, stops);
 
     Base base;
-    ScreenMonitor* m = monitor(base);
-    inThreadOf(m, [m]() { emit m->activeTaskIdChanged(7); });
-    QTRY_COMPARE(base.activeTaskId(), 7);
-
     SignalLog recorder;
-    recorder.watch(&base, &Base::sig_stop_monitoring, QStringLiteral("stop"));
+    recorder.watch(&base, &Base::sig_stop_monitoring, QStringLiteral("drop"));
+    recorder.watch(&base, &Base::sig_stop_for_hold, QStringLiteral("stop"));
     recorder.watch(&base, &Base::sig_apiEditTask, QStringLiteral("edit"));
-    base.apiEditTask(taskId, 2, 1, 1, QStringLiteral("n"), QString(), QString(), QString(), status,
-                     0);
+    base.apiEditTask(7, 2, 1, 1, QStringLiteral("n"), QString(), QString(), QString(), status, 0);
 
-    QStringList expected;
-    if (stops)
-        expected << QStringLiteral("stop");
-    QCOMPARE(recorder.events().size(), expected.size() + 1);
-    QVERIFY(recorder.events().last().startsWith(QStringLiteral("edit(")));
-    if (stops)
-        QCOMPARE(recorder.events().first(), QStringLiteral("stop"));
+    if (stops) {
+        QCOMPARE(recorder.events(), QStringList{QStringLiteral("stop(7)")});
+        QTRY_COMPARE(recorder.events().size(), 2);
+    }
+    QVERIFY(recorder.events().last().startsWith(QStringLiteral("edit(7,")));
+    QCOMPARE(recorder.events().size(), stops ? 2 : 1);
 }
 
 void TestBase::selectTaskSendsStatusFirst()
@@ -418,15 +412,20 @@ void TestBase::organizationChangeStopsThroughTheMonitor()
 void TestBase::taskWaitsForItsMember_data()
 {
     QTest::addColumn<int>("signedIn");
+    QTest::addColumn<bool>("staged");
     QTest::addColumn<bool>("resumes");
 
-    QTest::newRow("the member who was tracking") << 42 << true;
-    QTest::newRow("another member") << 43 << false;
+    QTest::newRow("the member who was tracking") << 42 << false << true;
+    QTest::newRow("another member") << 43 << false << false;
+    // A staging account is somebody else, whatever its id; the task waits on.
+    QTest::newRow("the same id on staging") << 42 << true << false;
+    QTest::newRow("another id on staging") << 43 << true << false;
 }
 
 void TestBase::taskWaitsForItsMember()
 {
     QFETCH(int, signedIn);
+    QFETCH(bool, staged);
     QFETCH(bool, resumes);
 
     // No token: the secret store was not reachable, or the member signed out elsewhere.
@@ -449,20 +448,37 @@ void TestBase::taskWaitsForItsMember()
         });
     };
     Network* n = network(base);
-    inThreadOf(n, [n, signedIn]() { emit n->updateCredentials(signedIn, QStringLiteral("t")); });
+    ScreenMonitor* m = monitor(base);
+    inThreadOf(n, [n, signedIn, staged]() {
+        emit n->isStagedChanged(staged);
+        emit n->updateCredentials(signedIn, QStringLiteral("t"));
+    });
     QTRY_COMPARE(signIns(), 1);
     QCOMPARE(resumeSpy.count(), resumes ? 1 : 0);
     if (resumes) {
         QCOMPARE(resumeSpy.at(0).at(0).toInt(), 14);
         QCOMPARE(prefs(base).getRunningTaskId(), 14);
+    } else if (staged) {
+        // What the staging account tracks meanwhile is not stored over it.
+        inThreadOf(m, [m]() {
+            emit m->runningTaskIdChangedEx(99);
+            emit m->runningTaskIdChangedEx(0);
+        });
+        inThreadOf(n, [n]() { emit n->isStagedChanged(false); });
+        QTRY_VERIFY(!base.getIsStaged());
+        QCOMPARE(prefs(base).getRunningTaskId(), 14);
+        QCOMPARE(prefs(base).getRunningTaskName(), QStringLiteral("A task"));
     } else {
         QCOMPARE(prefs(base).getRunningTaskId(), 0);
         QCOMPARE(prefs(base).getRunningTaskName(), QString());
     }
-    // A later sign-in finds nothing held.
+    // The next production sign-in of the member resumes the task only if it is still held.
+    const bool stillHeld = staged;
     inThreadOf(n, [n]() { emit n->updateCredentials(42, QStringLiteral("t")); });
     QTRY_COMPARE(signIns(), 2);
-    QCOMPARE(resumeSpy.count(), resumes ? 1 : 0);
+    QCOMPARE(resumeSpy.count(), resumes || stillHeld ? 1 : 0);
+    if (stillHeld)
+        QCOMPARE(resumeSpy.at(0).at(0).toInt(), 14);
 }
 
 void TestBase::signInWaitRefusesLocally_data()

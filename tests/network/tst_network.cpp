@@ -169,6 +169,8 @@ private slots:
     void queueBelongsToItsMember();
     void failedQueueWriteIsDeliveredLater();
     void queuedUploadOfAnotherSignInIsNotPosted();
+    void repliesOfAnEarlierSignInChangeNothing_data();
+    void repliesOfAnEarlierSignInChangeNothing();
 
 private:
     bool queueOfMember7(OfflineStorage& storage);
@@ -828,16 +830,15 @@ void TestNetwork::liveUploads()
     connect(n, &Network::addAndEncryptRequest, &context,
             [&stored](qlonglong, const QByteArray& data, bool, int) { stored.append(data); });
 
-    // No key yet: the screenshot is handed to the queue but not posted; a record of nobody is
-    // dropped.
+    // Nobody is signed in: a screenshot and a record are nobody's, neither kept nor posted.
     const QJsonObject shot{{QStringLiteral("screenshot"), QStringLiteral("AAAA")}};
     QJsonObject record{{QStringLiteral("task_id"), 101}, {QStringLiteral("team_id"), 1}};
     m_fixture->call([shot, record](Network* n) mutable {
         n->onSendScreenshot(shot);
         n->onSendScreenMonitorData(record);
     });
-    QTRY_COMPARE(log.events().size(), 1);
-    QVERIFY(log.events().first().endsWith(QLatin1String(",true,2)")));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(log.events().isEmpty());
 
     signIn(*m_fixture);
     if (QTest::currentTestFailed())
@@ -847,12 +848,12 @@ void TestNetwork::liveUploads()
         n->on_send_photo(shot);
     });
     QTRY_COMPARE(m_standIn->uploads().size(), 2);
-    QTRY_COMPARE(stored.size(), 3);
+    QTRY_COMPARE(stored.size(), 2);
     for (const ReceivedUpload& upload : m_standIn->uploads()) {
         QVERIFY2(upload.envelope.ok, qPrintable(upload.envelope.problem));
         QVERIFY(stored.contains(upload.envelope.body));
     }
-    const QJsonObject sent = QJsonDocument::fromJson(stored.at(1)).object();
+    const QJsonObject sent = QJsonDocument::fromJson(stored.at(0)).object();
     QCOMPARE(sent.value(QStringLiteral("user_id")).toInt(), 7);
     QCOMPARE(sent.value(QStringLiteral("offline")), QJsonValue(false));
     QCOMPARE(sent.value(QStringLiteral("task_id")).toInt(), 101);
@@ -2079,6 +2080,109 @@ void TestNetwork::queuedUploadOfAnotherSignInIsNotPosted()
         uploads += requestsTo(path);
     QCOMPARE(uploads.size(), 1);
     QVERIFY(uploads.first().path().endsWith(QLatin1String("uploadWorkingUserPhoto")));
+}
+
+void TestNetwork::repliesOfAnEarlierSignInChangeNothing_data()
+{
+    QTest::addColumn<QString>("apiPath");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<Action>("request");
+    // What still reaches the queue.
+    QTest::addColumn<QStringList>("bookkeeping");
+
+    QTest::newRow("task list") << "screenmonitor/task/list" << 9
+                               << Action([](Network* n) { n->apiUpdateAll(); }) << QStringList();
+    QTest::newRow("tracking verdict")
+        << "screenmonitor/userTracker" << 21 << Action([](Network* n) { n->checkDisabledUser(); })
+        << QStringList();
+    QTest::newRow("budget verdict")
+        << "screenmonitor/getProjectBudget/21" << 22
+        << Action([](Network* n) { n->checkBudgetProject(21); }) << QStringList();
+    QTest::newRow("today's tracked time")
+        << "screenmonitor/getTodayTrackedTask" << 15
+        << Action([](Network* n) { n->getTodayTrackedTask(); }) << QStringList();
+    QTest::newRow("screenshot's address")
+        << "screenmonitor/saveScreenmonitorImage" << 16 << Action([](Network* n) {
+               n->onSendScreenshot(QJsonObject{{QStringLiteral("screenshot_url"), "x"}});
+           })
+        << QStringList{"clear", "finished"};
+    QTest::newRow("record's verdict and task times")
+        << "screenmonitor/add" << 17 << Action([](Network* n) {
+               QJsonObject record{{QStringLiteral("task_id"), 101}};
+               n->onSendScreenMonitorData(record);
+           })
+        << QStringList{"clear", "finished"};
+}
+
+// Member 7 asks, signs out and member 8 signs in before the answer arrives: nothing of member
+// 7's reaches member 8's session; an upload's outcome still reaches the queue.
+void TestNetwork::repliesOfAnEarlierSignInChangeNothing()
+{
+    QFETCH(QString, apiPath);
+    QFETCH(int, kind);
+    QFETCH(Action, request);
+    QFETCH(QStringList, bookkeeping);
+
+    Network::Intervals intervals;
+    intervals.userTrackerThrottleMs = 0;
+    restartNetwork(intervals);
+    const StandInMember other = m_standIn->addMember(8, QStringLiteral("Second Member"));
+    signInQuietly();
+    m_fixture->call([key = m_standIn->keys().publicPem](Network* n) { n->set_bub_key(key); });
+    // Member 7's answer on the path waits; anybody else's comes at once, a verdict without news.
+    const QByteArray first = "Bearer " + m_standIn->token().toUtf8();
+    ServiceStandIn* standIn = m_standIn.get();
+    m_standIn->server().setHandler(cApi + apiPath, [standIn, first](const TestRequest& r) {
+        if (r.header("Authorization") != first && r.path().endsWith(QLatin1String("userTracker")))
+            return jsonReply(R"({"success":{}})");
+        TestResponse answer = standIn->defaultAnswer(r);
+        if (r.header("Authorization") == first)
+            answer.pauses = {1};
+        return answer;
+    });
+
+    const qsizetype asked = requestsTo(apiPath).size();
+    m_fixture->call(request);
+    QTRY_COMPARE(requestsTo(apiPath).size(), asked + 1);
+    m_fixture->call([token = other.token](Network* n) {
+        n->signOut();
+        n->setCredentials(8, token);
+    });
+
+    SignalLog log;
+    Network* n = m_fixture->network;
+    log.watch(n, &Network::updateTaskList, QStringLiteral("tasks"));
+    log.watch(n, &Network::updateProjectList, QStringLiteral("projects"));
+    log.watch(n, &Network::updateOrganization, QStringLiteral("organization"));
+    log.watch(n, &Network::updateTodayTracked, QStringLiteral("today"));
+    log.watch(n, &Network::disableTracking, QStringLiteral("disable"));
+    log.watch(n, &Network::signalWindowBudgetLimit, QStringLiteral("budget"));
+    log.watch(n, &Network::signalAddScreenshotUrl, QStringLiteral("address"));
+    log.watch(n, &Network::signalUpdateTaskTime, QStringLiteral("times"));
+    log.watch(n, &Network::clearRequest, QStringLiteral("clear"));
+    log.watch(n, &Network::uploadFinished, QStringLiteral("finished"));
+    // What the network said before the sign-out has reached the log and goes.
+    m_fixture->call([](Network*) {});
+    QCoreApplication::sendPostedEvents();
+    log.clear();
+
+    const int before = m_fixture->handledReplies(kind);
+    m_standIn->server().resume();
+    // Member 8's own requests may be answered meanwhile; all is in once nothing travels.
+    const auto settled = [this] {
+        bool done = true;
+        m_fixture->call([&done](Network* n) {
+            for (const QNetworkReply* reply : n->findChildren<QNetworkReply*>())
+                done = done && reply->isFinished();
+        });
+        return done;
+    };
+    QTRY_VERIFY(m_fixture->handledReplies(kind) > before && settled());
+    QCoreApplication::sendPostedEvents();
+    QStringList names;
+    for (const QString& event : log.events())
+        names.append(event.section(QLatin1Char('('), 0, 0));
+    QCOMPARE(names, bookkeeping);
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)

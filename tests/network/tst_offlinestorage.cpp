@@ -141,6 +141,8 @@ private slots:
     void emptyPlainCopyGetsTheAddress();
     void uploadsGoOutOnlyForTheirOwner();
     void unreadableOldestUploadHoldsNothing();
+    void ownersAreGivenOnce();
+    void nothingIsStoredForNobody();
 
 private:
     void store(const IdList& records, const IdList& images, const IdList& photos);
@@ -492,6 +494,66 @@ void TestOfflineStorage::unreadableOldestUploadHoldsNothing()
         QVERIFY(QFile::exists(queuePath(QStringLiteral("rejected/") + sub + QStringLiteral("/5"))));
     }
     QCOMPARE(TestEnv::logText().count(QStringLiteral("upload 5 of type 2 moved aside")), 1);
+}
+
+// Uploads from before owners were noted become the stored member's at the first start that knows
+// a member; a file without an owner found at a later start is nobody's.
+void TestOfflineStorage::ownersAreGivenOnce()
+{
+    const auto adoptions = [] {
+        return TestEnv::logText().count(QStringLiteral("without an owner belong to member"));
+    };
+    const qsizetype adoptedBefore = adoptions();
+    QVERIFY(QDir().mkpath(queuePath(QStringLiteral("image"))));
+    const auto leave = [](const QString& name) {
+        QFile file(queuePath(QStringLiteral("image/")) + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"data\":\"x\"}");
+    };
+    leave(QStringLiteral("10"));
+    // A start without a stored member gives no owner and decides nothing.
+    m_storage->adoptUnownedUploads(0);
+    leave(QStringLiteral("20"));
+    m_storage->adoptUnownedUploads(7);
+    leave(QStringLiteral("30"));
+
+    // The next start.
+    m_storage = std::make_unique<OfflineStorage>();
+    m_storage->onUpdatePublicKey(m_keys.publicPem);
+    m_storage->onOwnerChanged(7, false);
+    m_storage->adoptUnownedUploads(7);
+    QSignalSpy spy(m_storage.get(), &OfflineStorage::resendImageData);
+    for (int round = 0; round < 4; ++round)
+        m_storage->onUploadPendingRequests();
+    QSet<qint64> sent;
+    for (const QList<QVariant>& upload : std::as_const(spy))
+        sent.insert(upload.at(1).toLongLong());
+    QCOMPARE(sent, (QSet<qint64>{10, 20}));
+    QVERIFY(QFile::exists(queuePath(QStringLiteral("image/30"))));
+    QCOMPARE(adoptions(), adoptedBefore + 1);
+}
+
+void TestOfflineStorage::nothingIsStoredForNobody()
+{
+    const auto dropped = [] {
+        return TestEnv::logText().count(QStringLiteral("arrived while nobody is signed in"));
+    };
+    const qsizetype droppedBefore = dropped();
+    m_storage->onOwnerChanged(0, false);
+    store({100}, {200}, {300});
+    for (const QString& sub : {QStringLiteral("data"), QStringLiteral("image"),
+                               QStringLiteral("photo"), QStringLiteral("owners")})
+        QVERIFY(QDir(queuePath(sub)).isEmpty());
+    QVERIFY(!QFile::exists(plainCopy(100)));
+    // Nothing kept in memory for a later scan either.
+    m_storage->onOwnerChanged(7, false);
+    QSignalSpy records(m_storage.get(), &OfflineStorage::resendScreenMonitorData);
+    QSignalSpy images(m_storage.get(), &OfflineStorage::resendImageData);
+    QSignalSpy photos(m_storage.get(), &OfflineStorage::resendPhotoData);
+    m_storage->onUploadPendingRequests();
+    QCOMPARE(records.size() + images.size() + photos.size(), 0);
+    // One line each.
+    QCOMPARE(dropped(), droppedBefore + 3);
 }
 
 QTEST_GUILESS_MAIN(TestOfflineStorage)

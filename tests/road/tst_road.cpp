@@ -1162,12 +1162,74 @@ void TestRoad::step10_signOut()
     // Signed in, the secret store holds the token: the lookup below finds what it looks for.
     QCOMPARE(QString::fromUtf8(run(QStringLiteral("secret-tool"), lookup)).trimmed(), token);
 
-    Window main;
+    // The member starts the task again and signs out while it runs.
+    const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
+    Window main = mainWindow();
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        const int before = requestCount(clock);
+        click(main, 34, 435);
+        started = waitForRequest(clock, before, 2000);
+    }
+    QVERIFY2(started, "the task did not start again");
+    const qint64 startedMs = m_lastClockCheckMs;
+    // Past the first ten seconds, so the interval is worth a record.
+    const int uploadsAtStart = int(m_standIn->uploads().size());
+    QVERIFY2(waitFor(
+                 [&] {
+                     for (const ReceivedUpload& upload : uploadsSince(uploadsAtStart))
+                         if (upload.path == UploadChecks::cScreenshotPath)
+                             return true;
+                     return false;
+                 },
+                 10000),
+             "no screenshot after the start");
+    screenshot(QStringLiteral("running-before-sign-out"));
+
     QVERIFY(openMenu(main));
     screenshot(QStringLiteral("menu"));
+    const qint64 signOutMs = m_clock.nowMs();
     click(main, 700, 371); // "Sign Out"
     QVERIFY2(waitForMainSize(cSignIn), "no sign-in screen after signing out");
     screenshot(QStringLiteral("signed-out"));
+
+    // The running interval reached the service for the member, stopped, up to the sign-out.
+    QJsonObject stopped;
+    int stoppedBy = 0;
+    QVERIFY2(waitFor(
+                 [&] {
+                     for (const ReceivedUpload& upload : uploadsSince(uploadsAtStart)) {
+                         const QJsonObject body = UploadChecks::bodyOf(upload);
+                         if (upload.path == UploadChecks::cRecordPath &&
+                             body.value(QStringLiteral("isTrackerRunning")).toInt() == 0) {
+                             stoppedBy = upload.memberId;
+                             stopped = body;
+                             return true;
+                         }
+                     }
+                     return false;
+                 },
+                 15000),
+             "the running interval did not reach the service at the sign-out");
+    QCOMPARE(stoppedBy, m_standIn->userId());
+    QCOMPARE(stopped.value(QStringLiteral("user_id")).toInt(), m_standIn->userId());
+    const qint64 start = stopped.value(QStringLiteral("date_start")).toString().toLongLong();
+    const qint64 end = stopped.value(QStringLiteral("date_end")).toString().toLongLong();
+    // From the start, or the last ten-minute mark after it, to the click.
+    QVERIFY2(start >= startedMs / 1000 - 2 && end >= signOutMs / 1000 - 2 && end > start,
+             qPrintable(QStringLiteral("the interval %1..%2 for a run of %3..%4")
+                            .arg(start)
+                            .arg(end)
+                            .arg(startedMs / 1000)
+                            .arg(signOutMs / 1000)));
+    // Nothing is left waiting for anybody.
+    QVERIFY2(waitFor([this] { return queuedFiles() == 0; }, 15000),
+             "uploads are left in the queue after the sign-out");
+    // The task on the row clicked, which the lists of the new organization decide.
+    QVERIFY2(fileText(m_work + QStringLiteral("/tracker/logFile.txt"))
+                 .contains(QStringLiteral("Tracking of task %1 stopped: the member signed out")
+                               .arg(stopped.value(QStringLiteral("task_id")).toInt())),
+             "the log does not say which task the sign-out stopped");
 
     QVERIFY2(waitFor([&] { return run(QStringLiteral("secret-tool"), lookup).isEmpty(); }, 10000),
              "the token is still in the secret store");
