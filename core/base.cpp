@@ -139,7 +139,9 @@ void Base::connectRequests()
     connect(this, &Base::sig_checkUpdate, network, &Network::checkUpdate);
     connect(this, &Base::sig_setCurrentOrganization, network, &Network::setCurrentOrganization);
     connect(this, &Base::sig_apiCreateNewTask, network, &Network::apiCreateNewTask);
-    connect(this, &Base::sig_apiDeleteTask, network, &Network::apiDeleteTask);
+    // Through the monitor, which stops the task first: its last record is queued to the
+    // network before the deletion.
+    connect(this, &Base::sig_apiDeleteTask, m_monitor, &ScreenMonitor::stop_for_deletion);
     connect(this, &Base::sig_apiCreateNewProject, network, &Network::apiCreateNewProject);
     connect(this, &Base::sig_apiEditTask, network, &Network::apiEditTask);
     connect(this, &Base::sig_resetOffline, network, &Network::resetOffline);
@@ -259,6 +261,7 @@ void Base::connectMonitorToWorkers()
     connect(m_monitor, &ScreenMonitor::signalSendPhoto, network, &Network::on_send_photo);
     connect(m_monitor, &ScreenMonitor::signalRepeatUserDisabled, network,
             &Network::onRepeatUserDisabled);
+    connect(m_monitor, &ScreenMonitor::deleteTaskRequested, network, &Network::apiDeleteTask);
     connect(m_monitor, &ScreenMonitor::syncWorkedTime, &m_prefs, &Prefs::onSaveWorkTime);
     connect(m_monitor, &ScreenMonitor::selectedTaskIdChangedEx, &m_prefs,
             &Prefs::onSaveSelectedTaskId);
@@ -310,6 +313,7 @@ void Base::connectResults()
     connect(network, &Network::signalWindowUserNotVerified, this,
             &Base::signalWindowUserNotVerified);
     connect(network, &Network::signalWindowBudgetLimit, this, &Base::onBudgetLimit);
+    connect(network, &Network::taskRequestFinished, this, &Base::signalTaskRequestFinished);
 
     connect(m_monitor, &ScreenMonitor::runningTaskIdChangedEx, this,
             &Base::onRunningTaskIdChangedEx);
@@ -462,12 +466,14 @@ void Base::setCurrentOrganization(int orgId)
     emit sig_setCurrentOrganization(orgId);
 }
 
-void Base::apiCreateNewTask(int priorityLevel, int clientId, int projectId,
-                            const QString& projectName, const QString& name, const QString& dueDate,
-                            const QString& description)
+int Base::apiCreateNewTask(int priorityLevel, int clientId, int projectId,
+                           const QString& projectName, const QString& name, const QString& dueDate,
+                           const QString& description)
 {
+    const int token = ++m_lastTaskRequestToken;
     emit sig_apiCreateNewTask(priorityLevel, clientId, projectId, projectName, name, dueDate,
-                              description);
+                              description, token);
+    return token;
 }
 
 void Base::apiDeleteTask(int taskId)
@@ -484,15 +490,17 @@ void Base::apiCreateNewProject(int organizationId, int clientId, const QString& 
                                  userIds, groupIds, projectLead, watcherIds, description);
 }
 
-void Base::apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
-                       const QString& name, const QString& dueDate, const QString& description,
-                       const QString& comment, int status, int assigneeId)
+int Base::apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
+                      const QString& name, const QString& dueDate, const QString& description,
+                      const QString& comment, int status, int assigneeId)
 {
     constexpr int cStatusOnHold = 3;
     if (status == cStatusOnHold && taskId == m_activeTaskId)
         emit sig_stop_monitoring();
+    const int token = ++m_lastTaskRequestToken;
     emit sig_apiEditTask(taskId, priorityLevel, clientId, projectId, name, dueDate, description,
-                         comment, status, assigneeId);
+                         comment, status, assigneeId, token);
+    return token;
 }
 
 void Base::resetOffline()

@@ -80,9 +80,11 @@ public:
     Q_INVOKABLE void apiUpdateAll();
     Q_INVOKABLE void checkUpdate(bool quiet = false);
     Q_INVOKABLE void setCurrentOrganization(int orgId);
-    Q_INVOKABLE void apiCreateNewTask(int priorityLevel, int clientId, int projectId,
-                                      const QString& projectName, const QString& name,
-                                      const QString& dueDate, const QString& description);
+    // The task requests answer with a token; signalTaskRequestFinished reports the request's
+    // outcome under it.
+    Q_INVOKABLE int apiCreateNewTask(int priorityLevel, int clientId, int projectId,
+                                     const QString& projectName, const QString& name,
+                                     const QString& dueDate, const QString& description);
     Q_INVOKABLE int userId() const { return m_userId; }
     Q_INVOKABLE void apiDeleteTask(int taskId);
     Q_INVOKABLE void apiCreateNewProject(int organizationId, int clientId, const QString& key,
@@ -90,10 +92,10 @@ public:
                                          int projectManager, const QString& userIds,
                                          const QString& groupIds, int projectLead,
                                          const QString& watcherIds, const QString& description);
-    Q_INVOKABLE void apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
-                                 const QString& name, const QString& dueDate,
-                                 const QString& description, const QString& comment, int status,
-                                 int assigneeId);
+    Q_INVOKABLE int apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
+                                const QString& name, const QString& dueDate,
+                                const QString& description, const QString& comment, int status,
+                                int assigneeId);
     Q_INVOKABLE void resetOffline();
     Q_INVOKABLE void apiCompleteTask(int taskId, const QString& task_st);
     Q_INVOKABLE bool userLogin(const QString& strEmail, const QString& strPassword,
@@ -117,7 +119,7 @@ signals:
     void sig_setCurrentOrganization(int orgId);
     void sig_apiCreateNewTask(int priorityLevel, int clientId, int projectId,
                               const QString& projectName, const QString& name,
-                              const QString& dueDate, const QString& description);
+                              const QString& dueDate, const QString& description, int requestToken);
     void sig_apiDeleteTask(int id);
     void sig_apiCreateNewProject(int organizationId, int clientId, const QString& key,
                                  const QString& name, const QString& dueDate, int projectManager,
@@ -125,7 +127,7 @@ signals:
                                  const QString& watcherIds, const QString& description);
     void sig_apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
                          const QString& name, const QString& dueDate, const QString& description,
-                         const QString& comment, int status, int assigneeId);
+                         const QString& comment, int status, int assigneeId, int requestToken);
     void sig_resetOffline();
     void sig_apiCompleteTask(int taskId, const QString& task_st);
     void sig_userLogin(const QString& strEmail, const QString& strPassword, bool repeat);
@@ -192,6 +194,9 @@ signals:
     void signalSelectServer();
     void signalWindowUserNotVerified();
     void signalWindowBudgetLimit(const QString& msg);
+    // A create or edit request answered (ok), or refused or lost, with the service's message
+    // when it gave one.
+    void signalTaskRequestFinished(int requestToken, bool ok, const QString& message);
 
 private:
     void connectRequests();
@@ -249,6 +254,7 @@ private:
     // The task to resume and the member who was tracking it, held while nobody is signed in.
     int m_heldTaskId = 0;
     int m_heldTaskUserId = 0;
+    int m_lastTaskRequestToken = 0;
 
     friend class TestBase;
     friend class TestServiceRoads;

@@ -61,6 +61,9 @@ public slots:
     void stop_for_organization();
     // The service found the project's budget spent while the task ran.
     void stop_for_budget();
+    // The member deletes the task: a running one stops first, as the Stop button stops it, so
+    // that its last record goes out before the deletion is asked for.
+    void stop_for_deletion(int taskId);
     // Whether anyone sees the clock: while nobody does, the tick keeps counting but announces
     // none of its per-second texts; showing it again announces the current ones at once.
     void setClockShown(bool shown);
@@ -90,6 +93,8 @@ signals:
     void signalSendScreenshot(const QJsonObject& screenshotData);
     void signalSendPhoto(const QJsonObject& photoData);
     void signalRepeatUserDisabled();
+    // After stop_for_deletion: the task may now be deleted.
+    void deleteTaskRequested(int taskId);
     void signalAddScreenshotUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
     void signalAddPhotoUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
 

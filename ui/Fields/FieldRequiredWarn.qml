@@ -2,22 +2,37 @@ import QtQuick
 import QtQuick.Controls
 import Corvane
 
-// Stands below the task forms' rows; the window shows it while a required value is missing.
+// Stands below the task forms' rows; the window shows it while a required value is missing, and
+// with another text when the service refused what the form sent. A longer text wraps and the box
+// grows with its lines.
 Rectangle {
     id: root
 
-    height: Global.getSize(34)
+    property alias text: lblMessage.text
+
+    height: Global.getSize(34) + lblMessage.contentHeight - metrics.height
     radius: Global.getSize(10)
     color: Global.colorLightRed
     border.width: 1
     border.color: Global.colorRed
+
+    FontMetrics {
+        id: metrics
+        font: lblMessage.font
+    }
 
     Label {
         id: lblMessage
         objectName: "lblMessage"
 
         anchors.centerIn: parent
+        width: root.width - Global.getSize(20)
         text: qsTr("* fields required")
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 6
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
         color: Global.colorRed
         font.family: "Corvane Sans"
         font.styleName: "Regular"
