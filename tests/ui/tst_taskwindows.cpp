@@ -775,6 +775,8 @@ void TestTaskWindows::formsWaitForTheService()
                      .toString(),
                  shown);
         QCOMPARE(name->property("valueText").toString(), typed);
+        // The window grows by the box and its spacer, so the button stays in reach.
+        QTRY_COMPARE(window->height(), 630 + qRound(failure->height()) + 10);
         m_app->host.grab(window, QStringLiteral("task-form-") + QTest::currentDataTag());
 
         // Once the service takes it, the same form goes out again and the window closes.
