@@ -10,16 +10,12 @@ Rectangle {
 
     property alias text: lblMessage.text
 
-    height: Global.getSize(34) + lblMessage.contentHeight - metrics.height
+    height: Global.getSize(34) + Math.max(0, lblMessage.lineCount - 1) * lblMessage.contentHeight
+            / Math.max(1, lblMessage.lineCount)
     radius: Global.getSize(10)
     color: Global.colorLightRed
     border.width: 1
     border.color: Global.colorRed
-
-    FontMetrics {
-        id: metrics
-        font: lblMessage.font
-    }
 
     Label {
         id: lblMessage
