@@ -300,6 +300,11 @@ void TestTaskWindows::deleteStopsTheRunningTaskFirst()
     const auto restoreClock = qScopeGuard([] { MonitorClock::setSource({}); });
 
     QVERIFY(m_app->start());
+    m_app->host.inNetworkThread([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 0;
+        n->setIntervals(intervals);
+    });
     startTask(cOwnTask);
     const auto inMonitor = [this](const std::function<QVariant(ScreenMonitor*)>& read) {
         QVariant value;
@@ -319,11 +324,11 @@ void TestTaskWindows::deleteStopsTheRunningTaskFirst()
         showWindow(Defines::Window::WindowDeleteTask, cOwnTask, QStringLiteral("wndDeleteTask"));
     QTRY_VERIFY(window->isVisible());
     click(itemIn(window, QStringLiteral("btnDelete")));
-    QTRY_COMPARE(m_app->host.base().runningTaskId(), 0);
     // The refreshed list no longer holds the task, and the monitor has had it too.
     QTRY_VERIFY(m_app->host.models().taskIdToTaskName(cOwnTask).isEmpty());
     inMonitor([](ScreenMonitor*) { return QVariant(); });
     QTRY_VERIFY(m_app->host.networkSettled());
+    QCOMPARE(m_app->host.base().runningTaskId(), 0);
 
     QStringList arrivals;
     for (const TestRequest& request : m_app->standIn.server().requests()) {
@@ -759,6 +764,7 @@ void TestTaskWindows::formsWaitForTheService()
     // A second press while the form waits sends nothing.
     click(button);
     QTRY_VERIFY(!busyOnArrival.isEmpty());
+    QVERIFY2(busyOnArrival.constFirst(), "the form waits for the answer");
     QQuickItem* failure = itemIn(window, QStringLiteral("fieldRequestFailed"));
     QVERIFY(failure);
     qsizetype tries = 1;
