@@ -139,7 +139,9 @@ void Base::connectRequests()
     connect(this, &Base::sig_checkUpdate, network, &Network::checkUpdate);
     connect(this, &Base::sig_setCurrentOrganization, network, &Network::setCurrentOrganization);
     connect(this, &Base::sig_apiCreateNewTask, network, &Network::apiCreateNewTask);
-    connect(this, &Base::sig_apiDeleteTask, network, &Network::apiDeleteTask);
+    // Through the monitor, which stops the task first: its last record is queued to the
+    // network before the deletion.
+    connect(this, &Base::sig_apiDeleteTask, m_monitor, &ScreenMonitor::stop_for_deletion);
     connect(this, &Base::sig_apiCreateNewProject, network, &Network::apiCreateNewProject);
     connect(this, &Base::sig_apiEditTask, network, &Network::apiEditTask);
     connect(this, &Base::sig_resetOffline, network, &Network::resetOffline);
@@ -262,6 +264,7 @@ void Base::connectMonitorToWorkers()
     connect(m_monitor, &ScreenMonitor::signalSendPhoto, network, &Network::on_send_photo);
     connect(m_monitor, &ScreenMonitor::signalRepeatUserDisabled, network,
             &Network::onRepeatUserDisabled);
+    connect(m_monitor, &ScreenMonitor::deleteTaskRequested, network, &Network::apiDeleteTask);
     connect(m_monitor, &ScreenMonitor::syncWorkedTime, &m_prefs, &Prefs::onSaveWorkTime);
     connect(m_monitor, &ScreenMonitor::selectedTaskIdChangedEx, &m_prefs,
             &Prefs::onSaveSelectedTaskId);
@@ -313,6 +316,7 @@ void Base::connectResults()
     connect(network, &Network::signalWindowUserNotVerified, this,
             &Base::signalWindowUserNotVerified);
     connect(network, &Network::signalWindowBudgetLimit, this, &Base::onBudgetLimit);
+    connect(network, &Network::taskRequestFinished, this, &Base::signalTaskRequestFinished);
 
     connect(m_monitor, &ScreenMonitor::runningTaskIdChangedEx, this,
             &Base::onRunningTaskIdChangedEx);
@@ -486,12 +490,14 @@ void Base::setCurrentOrganization(int orgId)
     emit sig_setCurrentOrganization(orgId);
 }
 
-void Base::apiCreateNewTask(int priorityLevel, int clientId, int projectId,
-                            const QString& projectName, const QString& name, const QString& dueDate,
-                            const QString& description)
+int Base::apiCreateNewTask(int priorityLevel, int clientId, int projectId,
+                           const QString& projectName, const QString& name, const QString& dueDate,
+                           const QString& description)
 {
+    const int token = ++m_lastTaskRequestToken;
     emit sig_apiCreateNewTask(priorityLevel, clientId, projectId, projectName, name, dueDate,
-                              description);
+                              description, token);
+    return token;
 }
 
 void Base::apiDeleteTask(int taskId)
@@ -508,22 +514,24 @@ void Base::apiCreateNewProject(int organizationId, int clientId, const QString& 
                                  userIds, groupIds, projectLead, watcherIds, description);
 }
 
-void Base::apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
-                       const QString& name, const QString& dueDate, const QString& description,
-                       const QString& comment, int status, int assigneeId)
+int Base::apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
+                      const QString& name, const QString& dueDate, const QString& description,
+                      const QString& comment, int status, int assigneeId)
 {
     constexpr int cStatusOnHold = 3;
+    const int token = ++m_lastTaskRequestToken;
     if (status != cStatusOnHold) {
         emit sig_apiEditTask(taskId, priorityLevel, clientId, projectId, name, dueDate, description,
-                             comment, status, assigneeId);
-        return;
+                             comment, status, assigneeId, token);
+        return token;
     }
     // A running task put on hold stops first, its time still tracked on a task in progress.
     afterMonitorStop([=] {
         emit sig_apiEditTask(taskId, priorityLevel, clientId, projectId, name, dueDate, description,
-                             comment, status, assigneeId);
+                             comment, status, assigneeId, token);
     });
     emit sig_stop_for_hold(taskId);
+    return token;
 }
 
 void Base::resetOffline()

@@ -82,9 +82,11 @@ public:
     Q_INVOKABLE void apiUpdateAll();
     Q_INVOKABLE void checkUpdate(bool quiet = false);
     Q_INVOKABLE void setCurrentOrganization(int orgId);
-    Q_INVOKABLE void apiCreateNewTask(int priorityLevel, int clientId, int projectId,
-                                      const QString& projectName, const QString& name,
-                                      const QString& dueDate, const QString& description);
+    // The task requests answer with a token; signalTaskRequestFinished reports the request's
+    // outcome under it.
+    Q_INVOKABLE int apiCreateNewTask(int priorityLevel, int clientId, int projectId,
+                                     const QString& projectName, const QString& name,
+                                     const QString& dueDate, const QString& description);
     Q_INVOKABLE int userId() const { return m_userId; }
     Q_INVOKABLE void apiDeleteTask(int taskId);
     Q_INVOKABLE void apiCreateNewProject(int organizationId, int clientId, const QString& key,
@@ -92,10 +94,10 @@ public:
                                          int projectManager, const QString& userIds,
                                          const QString& groupIds, int projectLead,
                                          const QString& watcherIds, const QString& description);
-    Q_INVOKABLE void apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
-                                 const QString& name, const QString& dueDate,
-                                 const QString& description, const QString& comment, int status,
-                                 int assigneeId);
+    Q_INVOKABLE int apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
+                                const QString& name, const QString& dueDate,
+                                const QString& description, const QString& comment, int status,
+                                int assigneeId);
     Q_INVOKABLE void resetOffline();
     Q_INVOKABLE void apiCompleteTask(int taskId, const QString& task_st);
     Q_INVOKABLE bool userLogin(const QString& strEmail, const QString& strPassword,
@@ -119,7 +121,7 @@ signals:
     void sig_setCurrentOrganization(int orgId);
     void sig_apiCreateNewTask(int priorityLevel, int clientId, int projectId,
                               const QString& projectName, const QString& name,
-                              const QString& dueDate, const QString& description);
+                              const QString& dueDate, const QString& description, int requestToken);
     void sig_apiDeleteTask(int id);
     void sig_apiCreateNewProject(int organizationId, int clientId, const QString& key,
                                  const QString& name, const QString& dueDate, int projectManager,
@@ -127,7 +129,7 @@ signals:
                                  const QString& watcherIds, const QString& description);
     void sig_apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
                          const QString& name, const QString& dueDate, const QString& description,
-                         const QString& comment, int status, int assigneeId);
+                         const QString& comment, int status, int assigneeId, int requestToken);
     void sig_resetOffline();
     void sig_apiCompleteTask(int taskId, const QString& task_st);
     void sig_userLogin(const QString& strEmail, const QString& strPassword, bool repeat);
@@ -199,6 +201,9 @@ signals:
     // The process is asked to end from outside (the end of the desktop session, say): the user
     // interface quits as its own Quit does.
     void signalQuitRequested();
+    // A create or edit request answered (ok), or refused or lost, with the service's message
+    // when it gave one.
+    void signalTaskRequestFinished(int requestToken, bool ok, const QString& message);
 
 private:
     void connectRequests();
@@ -265,6 +270,7 @@ private:
     int m_heldTaskUserId = 0;
     // What waits for the monitor's stops under way, in the order they were asked for.
     QList<std::function<void()>> m_afterMonitorStop;
+    int m_lastTaskRequestToken = 0;
 
     friend class TestBase;
     friend class TestServiceRoads;

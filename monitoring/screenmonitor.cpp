@@ -528,6 +528,15 @@ void ScreenMonitor::stop_for_hold(int taskId)
     emit stopDone();
 }
 
+void ScreenMonitor::stop_for_deletion(int taskId)
+{
+    if (taskId != 0 && taskId == m_runningTaskId) {
+        qDebug().nospace() << "Tracking of task " << taskId << " stopped: the task is deleted";
+        toggleTaskTimer(false, false, false);
+    }
+    emit deleteTaskRequested(taskId);
+}
+
 void ScreenMonitor::re_init_camera(bool use, const QString& cameraName)
 {
     if (!m_trackingActivity)

@@ -259,6 +259,17 @@ bool mayConfirmUpload(const QNetworkReply* reply, const QByteArray& body)
     return status >= 200 && status < 300 && QJsonDocument::fromJson(body).isObject();
 }
 
+// The service explains a refusal in the "message" of its reply, beside or inside its payload;
+// nothing when it gave none.
+QString refusalMessage(const QByteArray& body)
+{
+    QJsonValue message = QJsonDocument::fromJson(body).object().value(cKeyMessage);
+    if (!message.isString())
+        message = payloadOf(body).toObject().value(cKeyMessage);
+    const QString text = message.toString();
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
 qint64 wholeNumber(const QJsonValue& value)
 {
     if (value.isString())
@@ -613,6 +624,9 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
             break;
         }
     }
+
+    if (kind == kCreateTask || kind == kEditTask)
+        reportTaskOutcome(pnetReply);
 
     if (isUploadKind(kind)) {
         reportUploadOutcome(pnetReply, kind, rid, confirmed);
@@ -1142,12 +1156,32 @@ void Network::handleUpdateCheck(const QJsonValue& value)
 
 // ---- Task requests ----
 
+void Network::reportTaskOutcome(QNetworkReply* reply)
+{
+    const int token = reply->property("token").toInt();
+    if (token <= 0)
+        return;
+    if (reply->error() == QNetworkReply::NoError)
+        emit taskRequestFinished(token, true, QString());
+    else
+        emit taskRequestFinished(token, false, refusalMessage(reply->readAll()));
+}
+
+// A window waiting for the answer to a request that never went out would wait for ever.
+void Network::reportTaskNotSent(int requestToken)
+{
+    if (requestToken > 0)
+        emit taskRequestFinished(requestToken, false, QString());
+}
+
 void Network::apiCreateNewTask(int priorityLevel, int clientId, int projectId,
                                const QString& projectName, const QString& name,
-                               const QString& dueDate, const QString& description)
+                               const QString& dueDate, const QString& description, int requestToken)
 {
-    if (m_userId <= 0 || name.isEmpty())
+    if (m_userId <= 0 || name.isEmpty()) {
+        reportTaskNotSent(requestToken);
         return;
+    }
     QJsonObject body;
     if (priorityLevel > 0)
         body.insert(cKeyPriority, priorityLevel);
@@ -1160,18 +1194,24 @@ void Network::apiCreateNewTask(int priorityLevel, int clientId, int projectId,
         body.insert(cKeyDueDate, *due);
     if (!description.isEmpty())
         body.insert(cKeyDescription, description);
-    if (QNetworkReply* reply = send(kCreateTask, Verb::Post, cUrlCreateNewTask, compact(body))) {
-        reply->setProperty("name", name);
-        reply->setProperty("project", projectName);
+    QNetworkReply* reply = send(kCreateTask, Verb::Post, cUrlCreateNewTask, compact(body));
+    if (!reply) {
+        reportTaskNotSent(requestToken);
+        return;
     }
+    reply->setProperty("name", name);
+    reply->setProperty("project", projectName);
+    reply->setProperty("token", requestToken);
 }
 
 void Network::apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
                           const QString& name, const QString& dueDate, const QString& description,
-                          const QString& comment, int status, int assigneeId)
+                          const QString& comment, int status, int assigneeId, int requestToken)
 {
-    if (m_userId <= 0)
+    if (m_userId <= 0) {
+        reportTaskNotSent(requestToken);
         return;
+    }
     QJsonObject body;
     if (priorityLevel > 0)
         body.insert(cKeyPriority, priorityLevel);
@@ -1199,7 +1239,13 @@ void Network::apiEditTask(int taskId, int priorityLevel, int clientId, int proje
     }
     if (status > 0)
         body.insert(cKeyStatus, status);
-    send(kEditTask, Verb::Post, cUrlEditTask + QString::number(taskId), compact(body));
+    QNetworkReply* reply =
+        send(kEditTask, Verb::Post, cUrlEditTask + QString::number(taskId), compact(body));
+    if (!reply) {
+        reportTaskNotSent(requestToken);
+        return;
+    }
+    reply->setProperty("token", requestToken);
 }
 
 void Network::apiCompleteTask(int taskId, const QString& task_st)
@@ -1228,8 +1274,20 @@ void Network::onSetTaskInProgress(int taskId)
 
 void Network::apiDeleteTask(int id)
 {
-    if (m_userId <= 0 || id <= 0)
+    if (m_userId <= 0 || id <= 0 || !m_manager)
         return;
+    // A record posted before the delete travels on a connection of its own and could reach the
+    // service after it, for a task the service no longer has: the delete waits for its answer.
+    const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (QNetworkReply* reply : replies) {
+        const int kind = reply->property("api").toInt();
+        if ((kind == kActivity || kind == kActivityOffline) && reply->isRunning()) {
+            connect(
+                reply, &QNetworkReply::finished, this, [this, id] { apiDeleteTask(id); },
+                Qt::SingleShotConnection);
+            return;
+        }
+    }
     send(kDeleteTask, Verb::Delete, cUrlDeleteTask + QString::number(id));
 }
 

@@ -77,9 +77,10 @@ public slots:
     void apiUpdateAll();
     void checkUpdate(bool quiet);
     void setCurrentOrganization(int orgId);
+    // A positive requestToken has the request's outcome reported by taskRequestFinished.
     void apiCreateNewTask(int priorityLevel, int clientId, int projectId,
                           const QString& projectName, const QString& name, const QString& dueDate,
-                          const QString& description);
+                          const QString& description, int requestToken = 0);
     void apiDeleteTask(int id);
     void apiCreateNewProject(int organizationId, int clientId, const QString& key,
                              const QString& name, const QString& dueDate, int projectManager,
@@ -87,7 +88,7 @@ public slots:
                              const QString& watcherIds, const QString& description);
     void apiEditTask(int taskId, int priorityLevel, int clientId, int projectId,
                      const QString& name, const QString& dueDate, const QString& description,
-                     const QString& comment, int status, int assigneeId);
+                     const QString& comment, int status, int assigneeId, int requestToken = 0);
     void resetOffline();
     void apiCompleteTask(int taskId, const QString& task_st);
     bool userLogin(const QString& email, const QString& password, bool repeat);
@@ -189,6 +190,9 @@ signals:
     void sig_staged(bool staged);
     void signalWindowUserNotVerified();
     void signalWindowBudgetLimit(const QString& msg);
+    // The outcome of a create or edit request sent with a token: ok once the service stored it;
+    // otherwise the service's own explanation, empty when it gave none or never answered.
+    void taskRequestFinished(int requestToken, bool ok, const QString& message);
 
     // Uploads whose post is travelling: the offline queue leaves them alone until they end,
     // whatever the outcome.
@@ -222,6 +226,8 @@ private:
     void sendQueuedUpload(int kind, const QString& path, const QByteArray& envelope, qlonglong rid,
                           int userId, bool staged);
     void reportUploadOutcome(QNetworkReply* reply, int kind, qlonglong rid, bool confirmed);
+    void reportTaskOutcome(QNetworkReply* reply);
+    void reportTaskNotSent(int requestToken);
     void announceQueueOwner();
     void sendLiveUpload(const QJsonObject& upload, int type, int kind, const QString& path);
     // A new sign-in, a sign-out or a change of server: replies to requests made before it are

@@ -1,10 +1,17 @@
 #include "windowtest.h"
 
+#include "monitoring/monitorclock.h"
+#include "monitoring/screenmonitor.h"
+#include "monitoring/trackingactivity.h"
 #include "network/network.h"
 
 #include "support/debuglines.h"
+#include "support/uploadchecks.h"
 
+#include <QScopeGuard>
 #include <QScreen>
+
+#include <atomic>
 
 using namespace WindowTest;
 
@@ -55,6 +62,7 @@ private slots:
     void deleteSendsTheRequest();
     void deleteFaceFollowsTheTaskWhileShown();
     void deleteClosesOnSignOutAndOnZero();
+    void deleteStopsTheRunningTaskFirst();
 
     void createHeights_data();
     void createHeights();
@@ -68,6 +76,8 @@ private slots:
     void editDueDateForms_data();
     void editDueDateForms();
     void editRequiresAName();
+    void formsWaitForTheService_data();
+    void formsWaitForTheService();
 
     void statusOffersTheNextStatuses_data();
     void statusOffersTheNextStatuses();
@@ -277,6 +287,73 @@ void TestTaskWindows::deleteClosesOnSignOutAndOnZero()
     QTRY_VERIFY(window->isVisible());
     QVERIFY(itemIn(window, QStringLiteral("btnDelete"))->isVisible());
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
+}
+
+// Deleting the task that runs: the task stops as the Stop button stops it, its last record
+// reaches the service while the service still has the task, and the member, who deleted it, is
+// not told that it was moved or completed.
+void TestTaskWindows::deleteStopsTheRunningTaskFirst()
+{
+    // The monitor's clock moves only when the test moves it, so the interval's length is known.
+    std::atomic<qint64> now{QDateTime(QDate::currentDate(), QTime(9, 0, 30)).toSecsSinceEpoch()};
+    MonitorClock::setSource([&now] { return QDateTime::fromSecsSinceEpoch(now.load()); });
+    const auto restoreClock = qScopeGuard([] { MonitorClock::setSource({}); });
+
+    QVERIFY(m_app->start());
+    m_app->host.inNetworkThread([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 0;
+        n->setIntervals(intervals);
+    });
+    startTask(cOwnTask);
+    const auto inMonitor = [this](const std::function<QVariant(ScreenMonitor*)>& read) {
+        QVariant value;
+        m_app->host.inMonitorThread([&](ScreenMonitor* m) { value = read(m); });
+        return value;
+    };
+    // An interval gives a record once it has counted ten seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(inMonitor([](ScreenMonitor* m) {
+                                 return m->trackingActivity()->secondIndex();
+                             }).toInt() > 10,
+                             20000);
+    now += 125;
+    QTRY_COMPARE(inMonitor([](ScreenMonitor* m) { return m->totalCurrentTaskTime(); }).toString(),
+                 QStringLiteral("00:02:05"));
+
+    QQuickWindow* window =
+        showWindow(Defines::Window::WindowDeleteTask, cOwnTask, QStringLiteral("wndDeleteTask"));
+    QTRY_VERIFY(window->isVisible());
+    click(itemIn(window, QStringLiteral("btnDelete")));
+    // The refreshed list no longer holds the task, and the monitor has had it too.
+    QTRY_VERIFY(m_app->host.models().taskIdToTaskName(cOwnTask).isEmpty());
+    inMonitor([](ScreenMonitor*) { return QVariant(); });
+    QTRY_VERIFY(m_app->host.networkSettled());
+    QCOMPARE(m_app->host.base().runningTaskId(), 0);
+
+    QStringList arrivals;
+    for (const TestRequest& request : m_app->standIn.server().requests()) {
+        const QString path = request.path().section(cApi, 1);
+        if (path == UploadChecks::cRecordPath ||
+            path.startsWith(QLatin1String("screenmonitor/task/delete/")))
+            arrivals.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + path);
+    }
+    QCOMPARE(arrivals, (QStringList{QStringLiteral("POST screenmonitor/add"),
+                                    QStringLiteral("DELETE screenmonitor/task/delete/301")}));
+    QList<QJsonObject> records;
+    for (const ReceivedUpload& upload : m_app->standIn.uploads()) {
+        if (upload.path == UploadChecks::cRecordPath)
+            records.append(UploadChecks::bodyOf(upload));
+    }
+    QCOMPARE(records.size(), 1);
+    const QJsonObject& record = records.constFirst();
+    QCOMPARE(record.value("task_id").toInt(), cOwnTask);
+    QCOMPARE(record.value("isTrackerRunning").toInt(), 0);
+    QCOMPARE(record.value("date_end").toString().toLongLong() -
+                 record.value("date_start").toString().toLongLong(),
+             125);
+
+    QVERIFY(!m_app->host.isOpen(QStringLiteral("windowStoppedInvalidTask")));
+    QCOMPARE(m_app->host.notifications().filter(QStringLiteral("invalid")), QStringList());
 }
 
 void TestTaskWindows::createHeights_data()
@@ -581,6 +658,148 @@ void TestTaskWindows::editRequiresAName()
                                    {"task_name", "Renamed"}})});
     showWindow(Defines::Window::WindowEditTask, 0, QStringLiteral("wndEditTask"));
     QVERIFY(!window->isVisible());
+}
+
+void TestTaskWindows::formsWaitForTheService_data()
+{
+    QTest::addColumn<QString>("windowName");
+    QTest::addColumn<int>("request");
+    QTest::addColumn<int>("taskId");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("storedAs");
+    QTest::addColumn<bool>("notifies");
+    // 0: the stand-in's own answer; -1: the connection closes without one.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    // What the window says when the task was not stored; empty when it was.
+    QTest::addColumn<QString>("shown");
+
+    struct Form
+    {
+        const char* tag;
+        const char* window;
+        Defines::Window request;
+        int taskId;
+        const char* path;
+        int storedAs;
+    };
+    // The stand-in numbers new tasks from 200.
+    const Form forms[] = {
+        {"create", "wndCreateNewTask", Defines::Window::WindowCreateNewTask, 0,
+         "screenmonitor/task/create", 200},
+        {"edit", "wndEditTask", Defines::Window::WindowEditTask, cOwnTask,
+         "screenmonitor/task/edit/301", cOwnTask},
+        {"duplicate", "wndDuplicateTask", Defines::Window::WindowDuplicateTask, cOwnTask,
+         "screenmonitor/task/create", 200},
+    };
+    const QString refusal = QStringLiteral("The task name may not be greater than 255 characters.");
+    const QString plain = QStringLiteral("The task could not be saved.");
+    for (const Form& form : forms) {
+        const auto row = [&form](const char* outcome) -> QTestData& {
+            return QTest::addRow("%s, %s", form.tag, outcome)
+                   << QString::fromLatin1(form.window) << int(form.request) << form.taskId
+                   << QString::fromLatin1(form.path) << form.storedAs
+                   << (form.request != Defines::Window::WindowEditTask);
+        };
+        row("stored") << 0 << QByteArray() << QString();
+        row("refused with a message") << 422
+                                      << QByteArray(R"({"message":")" + refusal.toUtf8() +
+                                                    R"(","errors":{"task_name":["too long"]}})")
+                                      << refusal;
+        // The service's own error member is not meant for the member.
+        row("server error") << 500 << QByteArray(R"({"error":"internal"})") << plain;
+        row("connection dropped") << -1 << QByteArray() << plain;
+    }
+}
+
+// The form waits for the service's answer with its button busy: stored, the window closes as
+// before; refused or lost, it stays with what was typed and says why, and sending it again works.
+void TestTaskWindows::formsWaitForTheService()
+{
+    QFETCH(QString, windowName);
+    QFETCH(int, request);
+    QFETCH(int, taskId);
+    QFETCH(QString, path);
+    QFETCH(int, storedAs);
+    QFETCH(bool, notifies);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, shown);
+
+    QVERIFY(m_app->start());
+    // The refresh that follows a stored task is not held back by the one after sign-in.
+    m_app->host.inNetworkThread([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 0;
+        n->setIntervals(intervals);
+    });
+    QQuickWindow* window = showWindow(Defines::Window(request), taskId, windowName);
+    QTRY_VERIFY(window->isVisible());
+    if (taskId == 0) {
+        QObject* project = objectIn(window, QStringLiteral("fieldProject"));
+        project->setProperty("currentId", cProject);
+        project->setProperty("currentName", QStringLiteral("Website"));
+    }
+    typeInto(window, QStringLiteral("fieldTask"), QStringLiteral("Kept"));
+    QObject* name = objectIn(window, QStringLiteral("fieldTask"));
+    const QString typed = name->property("valueText").toString();
+    QVERIFY(typed.contains(QStringLiteral("Kept")));
+
+    // The service answers as scripted and notes whether the form was waiting when it asked.
+    QList<bool> busyOnArrival;
+    m_app->standIn.server().setHandler(cApi + path, [&](const TestRequest& received) {
+        busyOnArrival.append(window->property("isBusy").toBool());
+        if (status == 0)
+            return m_app->standIn.defaultAnswer(received);
+        TestResponse response;
+        response.drop = status < 0;
+        response.status = status;
+        response.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
+        response.body = reply;
+        return response;
+    });
+
+    QQuickItem* button = itemIn(window, QStringLiteral("btnAction"));
+    click(button);
+    // A second press while the form waits sends nothing.
+    click(button);
+    QTRY_VERIFY(!busyOnArrival.isEmpty());
+    QVERIFY2(busyOnArrival.constFirst(), "the form waits for the answer");
+    QQuickItem* failure = itemIn(window, QStringLiteral("fieldRequestFailed"));
+    QVERIFY(failure);
+    qsizetype tries = 1;
+    if (!shown.isEmpty()) {
+        QTRY_VERIFY(failure->isVisible());
+        QVERIFY(window->isVisible());
+        // A connection closed before any answer is tried again by the transport itself.
+        tries = taskRequests(m_app->standIn).size();
+        if (status >= 0)
+            QCOMPARE(tries, 1);
+        QVERIFY(!window->property("isBusy").toBool());
+        QCOMPARE(failure->findChild<QQuickItem*>(QStringLiteral("lblMessage"))
+                     ->property("text")
+                     .toString(),
+                 shown);
+        QCOMPARE(name->property("valueText").toString(), typed);
+        // The window grows by the box and its spacer, so the button stays in reach.
+        QTRY_COMPARE(window->height(), 630 + qRound(failure->height()) + 10);
+        m_app->host.grab(window, QStringLiteral("task-form-") + QTest::currentDataTag());
+
+        // Once the service takes it, the same form goes out again and the window closes.
+        m_app->standIn.restoreDefaultHandler(path);
+        click(button);
+    }
+    QTRY_VERIFY(!window->isVisible());
+    const QStringList sent = taskRequests(m_app->standIn);
+    QCOMPARE(sent.size(), shown.isEmpty() ? 1 : tries + 1);
+    QCOMPARE(sent.count(sent.constFirst()), sent.size());
+    QCOMPARE(busyOnArrival, QList<bool>(tries, true));
+
+    // What followed a stored task before still follows: the notice of a new one, the refresh.
+    QTRY_COMPARE(m_app->host.models().taskIdToTaskName(storedAs), typed);
+    const QString notice = QStringLiteral("Time Tracker|New task \"") + typed +
+                           QStringLiteral("\" added to project \"Website\"");
+    QCOMPARE(m_app->host.notifications().contains(notice), notifies);
 }
 
 void TestTaskWindows::statusOffersTheNextStatuses_data()

@@ -14,6 +14,8 @@ Rectangle {
     property color colorBorder: Global.colorAltGreen
     // Notices keep their colours under the pointer.
     property bool isHoverSwap: true
+    // While what the button asked for is under way it takes no clicks and says so.
+    property bool isBusy: false
     readonly property bool hasIcon: String(iconSource) !== ""
     readonly property bool isHovered: maClick.containsMouse
     readonly property alias lblText: lblText
@@ -23,6 +25,7 @@ Rectangle {
     width: Global.getSize(390)
     height: Global.getSize(70)
     radius: height / 2
+    opacity: isBusy ? 0.6 : 1
     border.width: 2
     border.color: root.colorBorder
     gradient: Gradient {
@@ -77,6 +80,7 @@ Rectangle {
         id: maClick
         objectName: "maClick"
         anchors.fill: parent
+        enabled: !root.isBusy
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()

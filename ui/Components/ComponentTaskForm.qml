@@ -22,6 +22,11 @@ ComponentWindowFrame {
     // The description document as the row gave it back right after filling, so that an
     // untouched description can be told from an edited one.
     property string loadedDescription: ""
+    // The token of the request handed to the service and not answered yet; 0 while none is.
+    property int pendingToken: 0
+    readonly property bool isBusy: pendingToken !== 0
+    // Why the service did not store the last request; empty while nothing failed.
+    property string failureText: ""
 
     readonly property alias fieldPriority: fieldPriority
     readonly property alias fieldClient: fieldClient
@@ -31,8 +36,11 @@ ComponentWindowFrame {
     readonly property alias fieldDescription: fieldDescription
 
     signal actionClicked()
+    // The service stored what the form sent; the window has closed.
+    signal saved()
 
     function clearForm() {
+        forgetRequest()
         isWarnState = false
         fieldPriority.currentLevel = Defines.PriorityMinValue
         fieldClient.currentId = 0
@@ -45,6 +53,7 @@ ComponentWindowFrame {
 
     // Fills the rows from the task list's record; a task it does not hold leaves every row empty.
     function fillFromTask(taskId, nameSuffix) {
+        forgetRequest()
         isWarnState = false
         fieldPriority.currentLevel = Models.taskIdToPriority(taskId)
         const clientId = Models.taskIdToClientId(taskId)
@@ -93,6 +102,29 @@ ComponentWindowFrame {
         return true
     }
 
+    // The form waits for the answer to the request that the token names, and stays open with
+    // what was typed until the service has stored it.
+    function waitFor(token) {
+        failureText = ""
+        pendingToken = token
+    }
+
+    // An answer that comes after the form was closed or filled anew is not for what it shows.
+    function forgetRequest() {
+        pendingToken = 0
+        failureText = ""
+    }
+
+    function finishRequest(ok, message) {
+        pendingToken = 0
+        if (ok) {
+            leave()
+            saved()
+        } else {
+            failureText = message !== "" ? message : qsTr("The task could not be saved.")
+        }
+    }
+
     // The project list is shared by the three forms: leaving one shows every project again.
     function leave() {
         Models.filterProjectsModelByClient(0)
@@ -104,6 +136,19 @@ ComponentWindowFrame {
     closesOnDot: false
 
     onCloseDotClicked: leave()
+    onVisibleChanged: {
+        if (!visible)
+            pendingToken = 0
+    }
+
+    Connections {
+        target: Base
+
+        function onSignalTaskRequestFinished(requestToken, ok, message) {
+            if (requestToken !== 0 && requestToken === root.pendingToken)
+                root.finishRequest(ok, message)
+        }
+    }
 
     Column {
         id: columnMain
@@ -191,6 +236,18 @@ ComponentWindowFrame {
             height: Global.getSize(10)
         }
 
+        FieldRequiredWarn {
+            objectName: "fieldRequestFailed"
+            width: root.itemWidth
+            visible: root.failureText !== ""
+            text: root.failureText
+        }
+
+        Item {
+            width: root.itemWidth
+            height: root.failureText !== "" ? Global.getSize(10) : 0
+        }
+
         FieldInternetProblemWarn {
             objectName: "fieldInternetProblemWarn"
             width: root.itemWidth
@@ -208,7 +265,11 @@ ComponentWindowFrame {
             height: Global.getSize(70)
             text: root.textAction
             iconSource: root.iconAction
-            onClicked: root.actionClicked()
+            isBusy: root.isBusy
+            onClicked: {
+                if (!root.isBusy)
+                    root.actionClicked()
+            }
         }
 
         Item {

@@ -23,9 +23,8 @@ ComponentTaskForm {
     onActionClicked: {
         if (!checkRequired())
             return
-        Base.apiCreateNewTask(fieldPriority.currentLevel, fieldClient.currentId, fieldProject.currentId,
-                              fieldProject.currentName, fieldTask.valueText, fieldDueDate.currentDate,
-                              descriptionForService())
-        leave()
+        waitFor(Base.apiCreateNewTask(fieldPriority.currentLevel, fieldClient.currentId, fieldProject.currentId,
+                                      fieldProject.currentName, fieldTask.valueText, fieldDueDate.currentDate,
+                                      descriptionForService()))
     }
 }

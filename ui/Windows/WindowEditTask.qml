@@ -30,9 +30,8 @@ ComponentTaskForm {
         if (!checkRequired())
             return
         const description = isDescriptionChanged() ? descriptionForService() : ""
-        Base.apiEditTask(taskId, fieldPriority.currentLevel, fieldClient.currentId, fieldProject.currentId,
-                         fieldTask.valueText, fieldDueDate.currentDate, description, "", 0, 0)
-        leave()
-        fieldDescription.valueText = ""
+        waitFor(Base.apiEditTask(taskId, fieldPriority.currentLevel, fieldClient.currentId, fieldProject.currentId,
+                                 fieldTask.valueText, fieldDueDate.currentDate, description, "", 0, 0))
     }
+    onSaved: fieldDescription.valueText = ""
 }

@@ -74,6 +74,17 @@ Item {
             tryCompare(column, "height", 0)
         }
 
+        // A long text, such as a service's explanation, wraps inside the box, which grows with it.
+        function test_longTextWraps() {
+            const label = findChild(requiredWarn, "lblMessage")
+            requiredWarn.text = "The task name may not be greater than 255 characters, and the service explains why at length."
+            verify(label.lineCount > 1)
+            verify(label.paintedWidth <= requiredWarn.width)
+            verify(requiredWarn.height > label.contentHeight)
+            requiredWarn.text = "* fields required"
+            compare(requiredWarn.height, 34)
+        }
+
         // The box follows the back end's state while it is shown, and the column shrinks with it.
         function test_followsOfflineState() {
             verify(!internetWarn.visible)
