@@ -56,6 +56,10 @@ bool UiHost::load()
 {
     m_base->run();
     m_engine->load(QUrl(QStringLiteral("qrc:/Corvane/main.qml")));
+    // The engine ties its quit and exit to the application's only as it loads its first
+    // document: a tie made later than the one cut in the constructor.
+    disconnect(m_engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+    disconnect(m_engine.get(), &QQmlEngine::exit, QCoreApplication::instance(), nullptr);
     QQuickWindow* root = window();
     if (!root)
         return false;
