@@ -659,16 +659,17 @@ void TestMenus::menuRowsShowTheirWholeText()
     }
 }
 
-// The screen shows, its redraw nudge is over and the window, shown again for it, is active.
+// The screen shows, its redraw nudge is over and the window, shown again for it, is active, as
+// a window manager makes the window a member clicks into.
 bool TestMenus::settledOn(UiHost& host, Defines::Screen screen)
 {
     return QTest::qWaitFor(
-        [&] {
-            return host.gui().currentScreen() == screen &&
-                   !host.find(QStringLiteral("timerFix"))->property("running").toBool() &&
-                   QGuiApplication::focusWindow() == host.window();
-        },
-        10000);
+               [&] {
+                   return host.gui().currentScreen() == screen &&
+                          !host.find(QStringLiteral("timerFix"))->property("running").toBool();
+               },
+               10000) &&
+           (host.window()->requestActivate(), waitForActivation(host.window()));
 }
 
 int TestMenus::loginRequests() const
@@ -867,8 +868,13 @@ void TestMenus::clickAfterTheMenuClosed()
         otherApplication.requestActivate();
         QVERIFY(waitForActivation(&otherApplication));
         QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+        // The member comes back: the window manager hands the window its activation.
+        window->requestActivate();
+        QVERIFY(waitForActivation(window));
     }
 
+    QVERIFY2(!host->item(QStringLiteral("mouseAreaOverlap"))->property("enabled").toBool(),
+             "the overlap area still takes the next click");
     click(window, small);
     QTRY_COMPARE(window->property("viewMode").toInt(), 0);
     QVERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
@@ -884,6 +890,9 @@ void TestMenus::signInAgainAfterSignOut()
     host->call(QStringLiteral("finishLaunch"), {7});
     if (host->gui().currentScreen() == Defines::Screen::ScreenWelcome)
         host->gui().welcomeScreenFinished();
+    // A sign-in that an earlier case stored leads to the timer screen: the member leaves it.
+    if (host->gui().currentScreen() == Defines::Screen::ScreenTimer)
+        host->base().signOut();
     QVERIFY(settledOn(*host, Defines::Screen::ScreenLogin));
     signInThroughTheForm(*host);
     if (QTest::currentTestFailed())
@@ -892,7 +901,13 @@ void TestMenus::signInAgainAfterSignOut()
 
     openTimerMenu(*host);
     click(window, menuPart(*host, QStringLiteral("popupAppMenu"), QStringLiteral("menuRow8")));
-    QVERIFY(settledOn(*host, Defines::Screen::ScreenLogin));
+    QVERIFY2(settledOn(*host, Defines::Screen::ScreenLogin),
+             qPrintable(QStringLiteral("screen %1, focus %2, menu %3")
+                            .arg(int(host->gui().currentScreen()))
+                            .arg(QGuiApplication::focusWindow()
+                                     ? QGuiApplication::focusWindow()->objectName()
+                                     : QStringLiteral("none"))
+                            .arg(isOpen(*host, QStringLiteral("popupAppMenu")))));
     QQuickItem* email = host->item(QStringLiteral("tiEmail"));
     QQuickItem* password = host->item(QStringLiteral("tiPassword"));
     QCOMPARE(email->property("text").toString(), QString());
