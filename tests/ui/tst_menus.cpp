@@ -792,13 +792,20 @@ void TestMenus::titleTipsLeaveTheControlsFree()
         n->setIntervals(intervals);
     });
 
-    // From the middle of the title bar, where nothing answers the pointer.
-    QTest::mouseMove(window, QPoint(window->width() / 2, centreOf(item).y()));
+    // From the middle of the title bar, where nothing answers the pointer. The gear turns a step
+    // on each entry and exit: the pointer passes over it three times first.
+    const QPoint away(window->width() / 2, centreOf(item).y());
+    QObject* turn = host->find(QStringLiteral("timerPrefs"));
+    const int passes = control == QLatin1String("prefIcon") ? 3 : 0;
+    for (int i = 0; i < 2 * passes + 1; ++i) {
+        QTest::mouseMove(window, i % 2 == 0 ? away : centreOf(item));
+        QTRY_VERIFY(!turn->property("running").toBool());
+    }
     QTest::mouseMove(window, centreOf(item));
     QTRY_COMPARE(openTips(window->contentItem()).size(), 1);
     QObject* tip = openTips(window->contentItem()).constFirst();
-    const QRectF tipBox =
-        sceneRect(tip->property("contentItem").value<QQuickItem*>()->parentItem());
+    QQuickItem* tipItem = tip->property("contentItem").value<QQuickItem*>()->parentItem();
+    const QRectF tipBox = sceneRect(tipItem);
     QStringList controls{control, QStringLiteral("dotClose"), QStringLiteral("dotMinimize"),
                          QStringLiteral("prefIcon")};
     for (int icon = 0; icon < 3; ++icon)
