@@ -433,6 +433,7 @@ Window {
 
                 Timer {
                     id: timerPrefs
+                    objectName: "timerPrefs"
                     interval: 50
                     onTriggered: prefIcon.rotation += 15
                 }
@@ -459,19 +460,22 @@ Window {
                         }
                     }
                 }
+            }
 
-                ToolTip {
-                    id: prefToolTip
-                    objectName: "prefToolTip"
-                    visible: maPreferences.containsMouse && !popupAppMenu.visible && !popupAppMenuLogin.visible
-                    delay: 0
-                    x: (prefIcon.width - width) / 2
-                    // Measured from the icon's top, which sits below the title row's top.
-                    y: prefIcon.y + prefIcon.height - Global.getSize(6)
-                    contentItem: Label {
-                        text: qsTr("Preferences")
-                        font.pixelSize: Global.getPixelSize(12)
-                    }
+            // Beside the icon, not inside it: a popup follows its parent's rotation, and inside the
+            // turning icon the tip would swing round onto the icon and its neighbours and take
+            // their clicks.
+            ToolTip {
+                id: prefToolTip
+                objectName: "prefToolTip"
+                visible: maPreferences.containsMouse && !popupAppMenu.visible && !popupAppMenuLogin.visible
+                delay: 0
+                x: prefIcon.x + (prefIcon.width - width) / 2
+                // Below the icon's top by the icon's offset in the row plus its height, less 6.
+                y: prefIcon.y + prefIcon.y + prefIcon.height - Global.getSize(6)
+                contentItem: Label {
+                    text: qsTr("Preferences")
+                    font.pixelSize: Global.getPixelSize(12)
                 }
             }
         }
@@ -657,6 +661,10 @@ Window {
                 elIconHovered: "qrc:/icons/timer/quit_time_track_hovered.svg"
             }
         }
+        // The press outside that closes the menu goes on to the overlap area, which keeps it and
+        // its click. Closed any other way (a row, the loss of the activation), the menu leaves no
+        // click to take: one kept back would be lost on the form or button the member clicks next.
+        onClosed: overlapRelease.start()
         onSignalItemClicked: itemIndex => {
             switch (itemIndex) {
             case 0:
@@ -701,6 +709,17 @@ Window {
             if (popupAppMenu.visible)
                 popupAppMenu.close()
             enabled = false
+        }
+    }
+
+    // Runs once the event that closed the timer menu has been delivered: by then a press that
+    // closed it from outside has reached the overlap area.
+    Timer {
+        id: overlapRelease
+        interval: 0
+        onTriggered: {
+            if (!mouseAreaOverlap.pressed && !popupAppMenu.visible)
+                mouseAreaOverlap.enabled = false
         }
     }
 

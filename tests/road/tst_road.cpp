@@ -157,6 +157,8 @@ private slots:
     void step8_quitAndResume();
     void step9_organizationChanged();
     void step10_signOut();
+    void step11_signInAgain();
+    void step12_gearAfterPointerPasses();
 
 private:
     // Tools run while the stand-in keeps answering.
@@ -1243,6 +1245,60 @@ void TestRoad::step10_signOut()
             continue;
         QVERIFY2(!file.readAll().contains(token.toUtf8()),
                  qPrintable(QStringLiteral("the token is in %1").arg(path)));
+    }
+}
+
+void TestRoad::step11_signInAgain()
+{
+    Window main = mainWindow();
+    QCOMPARE(main.rect.size(), cSignIn);
+    // A key pressed before any click reaches neither input: the page shows with none focused.
+    key(QStringLiteral("x"));
+    const QString login = QStringLiteral("screenmonitor/user/login");
+    const int logins = requestCount(login);
+    // The first click after the menu's "Sign Out" already goes into the e-mail input.
+    click(main, 206, 238);
+    typeText(m_standIn->email());
+    click(main, 206, 296);
+    typeText(m_standIn->password());
+    screenshot(QStringLiteral("sign-in-again-filled"));
+    key(QStringLiteral("Return"));
+    QVERIFY2(waitForRequest(login, logins), "the sign-in request did not arrive");
+    const QJsonObject sent = QJsonDocument::fromJson(lastRequest(login).body).object();
+    QCOMPARE(sent.value(QStringLiteral("email")).toString(), m_standIn->email());
+    QCOMPARE(sent.value(QStringLiteral("password")).toString(), m_standIn->password());
+    QVERIFY2(
+        waitFor(
+            [&] { return mainWindow().rect.width() >= 400 && mainWindow().rect.size() != cSignIn; },
+            15000),
+        "no timer screen after signing in again");
+    screenshot(QStringLiteral("signed-in-again"));
+}
+
+// The gear turns a step on each entry and exit of the pointer; after any number of passes over
+// it, a click on it opens the menu.
+void TestRoad::step12_gearAfterPointerPasses()
+{
+    Window main = mainWindow();
+    const QRect menuRow(640, 52, 100, 22);
+    const auto moveTo = [&](int x, int y) {
+        const QPoint at = main.rect.topLeft() + QPoint(x, y);
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    };
+    for (int passes = 0; passes <= 13; ++passes) {
+        for (int i = 0; i < passes; ++i) {
+            moveTo(778, 19);
+            moveTo(600, 19);
+        }
+        click(main, 778, 19); // the gear
+        QVERIFY2(waitFor([&] { return hasText(main, menuRow); }, 10000),
+                 qPrintable(QStringLiteral("no menu after %1 passes").arg(passes)));
+        if (passes == 13)
+            screenshot(QStringLiteral("menu-after-passes"));
+        // The click that closes the menu does nothing else.
+        click(main, 600, 19);
+        QVERIFY2(waitFor([&] { return !hasText(main, menuRow); }, 10000), "the menu did not close");
+        QCOMPARE(mainWindow().rect, main.rect);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/gui.h"
 #include "core/metatypes.h"
 #include "models/models.h"
+#include "network/network.h"
 #include "support/servicestandin.h"
 
 #include <QJsonArray>
@@ -85,10 +86,42 @@ QQuickItem* menuPart(UiHost& host, const QString& menuName, const QString& partN
     return nullptr;
 }
 
+QPoint centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 void click(QQuickWindow* window, QQuickItem* item)
 {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+}
+
+// Typing as a person does, one key after the other.
+void typeText(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// The tool tips open now under the item. A tip hangs below its control as a plain object, and
+// the controls a Repeater makes have no object parent: the visual tree is walked.
+QList<QObject*> openTips(QQuickItem* item)
+{
+    QList<QObject*> tips;
+    const auto children = item->children();
+    for (QObject* child : children) {
+        if (child->inherits("QQuickToolTip") && child->property("opened").toBool())
+            tips.append(child);
+    }
+    const auto childItems = item->childItems();
+    for (QQuickItem* childItem : childItems)
+        tips += openTips(childItem);
+    return tips;
+}
+
+QRectF sceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 QStringList rowTexts(UiHost& host, const QString& menuName)
@@ -141,11 +174,21 @@ private slots:
     void preferencesTipBelowTheIcon();
     void menuRowsShowTheirWholeText_data();
     void menuRowsShowTheirWholeText();
+    void gearOpensTheMenuAfterPointerPasses_data();
+    void gearOpensTheMenuAfterPointerPasses();
+    void titleTipsLeaveTheControlsFree_data();
+    void titleTipsLeaveTheControlsFree();
+    void clickAfterTheMenuClosed_data();
+    void clickAfterTheMenuClosed();
+    void signInAgainAfterSignOut();
 
 private:
     std::unique_ptr<UiHost> splashHost();
     std::unique_ptr<UiHost> timerHost();
     void openTimerMenu(UiHost& host);
+    bool settledOn(UiHost& host, Defines::Screen screen);
+    void signInThroughTheForm(UiHost& host);
+    int loginRequests() const;
 
     std::unique_ptr<ServiceStandIn> m_standIn;
 };
@@ -359,19 +402,14 @@ void TestMenus::timerMenuRows()
     if (effect != QLatin1String("quit"))
         QCOMPARE(host->quitRequests(), 0);
 
-    // The click after the menu's own only gives the window back its clicks.
+    // A row that closed the menu leaves no click to be taken: the next one acts.
     // The mouse area's own enabled, which shadows the item's.
     QQuickItem* overlap = host->item(QStringLiteral("mouseAreaOverlap"));
-    QVERIFY(overlap->property("enabled").toBool());
+    QTRY_VERIFY(!overlap->property("enabled").toBool());
     if (effect == QLatin1String("quit") || effect == QLatin1String("minimised"))
         return;
     if (host->gui().currentScreen() != Defines::Screen::ScreenTimer)
         return;
-    const int urlsBefore = int(host->openedUrls().size());
-    click(window, host->item(QStringLiteral("prefIcon")));
-    QVERIFY(!overlap->property("enabled").toBool());
-    QVERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
-    QCOMPARE(int(host->openedUrls().size()), urlsBefore);
     openTimerMenu(*host);
 }
 
@@ -619,6 +657,273 @@ void TestMenus::menuRowsShowTheirWholeText()
         host->grab(window, timerMenu ? QStringLiteral("menu-timer-full-rows")
                                      : QStringLiteral("menu-sign-in-full-rows"));
     }
+}
+
+// The screen shows, its redraw nudge is over and the window, shown again for it, is active, as
+// a window manager makes the window a member clicks into.
+bool TestMenus::settledOn(UiHost& host, Defines::Screen screen)
+{
+    return QTest::qWaitFor(
+               [&] {
+                   return host.gui().currentScreen() == screen &&
+                          !host.find(QStringLiteral("timerFix"))->property("running").toBool();
+               },
+               10000) &&
+           (host.window()->requestActivate(), waitForActivation(host.window()));
+}
+
+int TestMenus::loginRequests() const
+{
+    int count = 0;
+    for (const TestRequest& request : m_standIn->server().requests())
+        count += request.path() == cApi + QStringLiteral("screenmonitor/user/login") ? 1 : 0;
+    return count;
+}
+
+// One click into each input, the texts typed, Return: the member is signed in at the stand-in.
+void TestMenus::signInThroughTheForm(UiHost& host)
+{
+    QQuickWindow* window = host.window();
+    QQuickItem* email = host.item(QStringLiteral("tiEmail"));
+    QQuickItem* password = host.item(QStringLiteral("tiPassword"));
+    const int logins = loginRequests();
+    click(window, email);
+    QVERIFY(email->hasActiveFocus());
+    typeText(window, m_standIn->email());
+    click(window, password);
+    QVERIFY(password->hasActiveFocus());
+    typeText(window, m_standIn->password());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(loginRequests(), logins + 1);
+    const QList<TestRequest>& requests = m_standIn->server().requests();
+    const auto login = std::find_if(requests.crbegin(), requests.crend(), [](const TestRequest& r) {
+        return r.path() == cApi + QStringLiteral("screenmonitor/user/login");
+    });
+    const QJsonObject sent = QJsonDocument::fromJson(login->body).object();
+    QCOMPARE(sent.value(QStringLiteral("email")).toString(), m_standIn->email());
+    QCOMPARE(sent.value(QStringLiteral("password")).toString(), m_standIn->password());
+    QTRY_COMPARE_WITH_TIMEOUT(host.gui().currentScreen(), Defines::Screen::ScreenTimer, 10000);
+}
+
+void TestMenus::gearOpensTheMenuAfterPointerPasses_data()
+{
+    QTest::addColumn<int>("passes");
+    for (int passes = 0; passes <= 13; ++passes)
+        QTest::addRow("%d passes", passes) << passes;
+}
+
+// The gear turns a step on each entry and exit of the pointer; whatever its angle, the click on
+// it opens the menu.
+void TestMenus::gearOpensTheMenuAfterPointerPasses()
+{
+    QFETCH(int, passes);
+
+    auto host = timerHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem* gear = host->item(QStringLiteral("prefIcon"));
+    QObject* turn = host->find(QStringLiteral("timerPrefs"));
+    QVERIFY(turn);
+    const QPoint onGear = centreOf(gear);
+    // The middle of the title bar, where nothing answers the pointer.
+    const QPoint away(window->width() / 2, onGear.y());
+    // Each step of the turn is taken before the pointer moves on, as it is at a person's pace.
+    const auto moveTo = [&](const QPoint& point) {
+        QTest::mouseMove(window, point);
+        return QTest::qWaitFor([&] { return !turn->property("running").toBool(); }, 5000);
+    };
+    // Where the last case left the pointer, a move there would not count as one.
+    QVERIFY(moveTo(away));
+    const qreal start = gear->rotation();
+    for (int i = 0; i < passes; ++i) {
+        QVERIFY(moveTo(onGear));
+        QVERIFY(moveTo(away));
+    }
+    QVERIFY(moveTo(onGear));
+    QTRY_VERIFY(host->find(QStringLiteral("prefToolTip"))->property("opened").toBool());
+    const qreal angle = gear->rotation();
+    QCOMPARE(angle - start, 15.0 * (2 * passes + 1));
+    if (passes == 3)
+        host->grab(window, QStringLiteral("menu-gear-turned-tip"));
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onGear);
+    QTRY_VERIFY2(isOpen(*host, QStringLiteral("popupAppMenu")),
+                 qPrintable(QStringLiteral("the gear at %1 degrees").arg(angle)));
+}
+
+void TestMenus::titleTipsLeaveTheControlsFree_data()
+{
+    QTest::addColumn<bool>("timerScreen");
+    QTest::addColumn<int>("viewMode");
+    QTest::addColumn<QString>("control");
+
+    QTest::newRow("gear, splash") << false << 0 << QStringLiteral("prefIcon");
+    for (const int mode : {0, 1, 2})
+        QTest::addRow("gear, view mode %d", mode) << true << mode << QStringLiteral("prefIcon");
+    // Each from another mode, so that its click changes the mode.
+    for (const int icon : {0, 1, 2})
+        QTest::addRow("view mode icon %d", icon)
+            << true << (icon == 0 ? 1 : 0) << QStringLiteral("viewModeIcon%1").arg(icon);
+    QTest::newRow("refresh, view mode 1") << true << 1 << QStringLiteral("rectLastUpdated");
+}
+
+// The tip of a control lies over no control of its row, its own included, and the click on the
+// control while the tip shows reaches the control.
+void TestMenus::titleTipsLeaveTheControlsFree()
+{
+    QFETCH(bool, timerScreen);
+    QFETCH(int, viewMode);
+    QFETCH(QString, control);
+
+    auto host = timerScreen ? timerHost() : splashHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->setProperty("viewMode", viewMode);
+    QVERIFY(waitForActivation(window));
+    QQuickItem* item = host->item(control);
+    QVERIFY(item);
+    QTRY_VERIFY(item->isVisible() && item->width() > 0);
+    // A click on the refresh button less than its throttle after the sign-in's lists is dropped.
+    host->inNetworkThread([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 0;
+        n->setIntervals(intervals);
+    });
+
+    // From the middle of the title bar, where nothing answers the pointer. The gear turns a step
+    // on each entry and exit: the pointer passes over it three times first.
+    const QPoint away(window->width() / 2, centreOf(item).y());
+    QObject* turn = host->find(QStringLiteral("timerPrefs"));
+    const int passes = control == QLatin1String("prefIcon") ? 3 : 0;
+    for (int i = 0; i < 2 * passes + 1; ++i) {
+        QTest::mouseMove(window, i % 2 == 0 ? away : centreOf(item));
+        QTRY_VERIFY(!turn->property("running").toBool());
+    }
+    QTest::mouseMove(window, centreOf(item));
+    QTRY_COMPARE(openTips(window->contentItem()).size(), 1);
+    QObject* tip = openTips(window->contentItem()).constFirst();
+    QQuickItem* tipItem = tip->property("contentItem").value<QQuickItem*>()->parentItem();
+    const QRectF tipBox = sceneRect(tipItem);
+    QStringList controls{control, QStringLiteral("dotClose"), QStringLiteral("dotMinimize"),
+                         QStringLiteral("prefIcon")};
+    for (int icon = 0; icon < 3; ++icon)
+        controls.append(QStringLiteral("viewModeIcon%1").arg(icon));
+    for (const QString& name : std::as_const(controls)) {
+        QQuickItem* other = host->item(name);
+        QVERIFY2(!other->isVisible() || !tipBox.intersects(sceneRect(other)), qPrintable(name));
+    }
+    host->grab(window, QStringLiteral("menu-tip-%1-%2%3")
+                           .arg(timerScreen ? "timer" : "splash", control)
+                           .arg(viewMode));
+
+    const QString lists = cApi + QStringLiteral("screenmonitor/task/list");
+    const auto listRequests = [&] {
+        return std::count_if(m_standIn->server().requests().cbegin(),
+                             m_standIn->server().requests().cend(),
+                             [&](const TestRequest& r) { return r.path() == lists; });
+    };
+    const auto listsBefore = listRequests();
+    click(window, item);
+    if (control == QLatin1String("prefIcon")) {
+        QTRY_VERIFY(isOpen(*host, timerScreen ? QStringLiteral("popupAppMenu")
+                                              : QStringLiteral("popupAppMenuLogin")));
+    } else if (control == QLatin1String("rectLastUpdated")) {
+        QTRY_VERIFY(listRequests() > listsBefore);
+    } else {
+        QCOMPARE(window->property("viewMode").toInt(), control.right(1).toInt());
+    }
+}
+
+void TestMenus::clickAfterTheMenuClosed_data()
+{
+    QTest::addColumn<QString>("closedBy");
+
+    QTest::newRow("a click outside") << QStringLiteral("outside");
+    QTest::newRow("a row") << QStringLiteral("row");
+    QTest::newRow("the loss of the activation") << QStringLiteral("activation");
+}
+
+// The click that closes the timer menu from outside does nothing else; once the menu is closed,
+// however it closed, the next click acts.
+void TestMenus::clickAfterTheMenuClosed()
+{
+    QFETCH(QString, closedBy);
+
+    auto host = timerHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The timer screen opens in the medium mode; the icon of another mode changes it.
+    QCOMPARE(window->property("viewMode").toInt(), 1);
+    QQuickItem* small = host->item(QStringLiteral("viewModeIcon0"));
+    QWindow otherApplication;
+    openTimerMenu(*host);
+
+    if (closedBy == QLatin1String("outside")) {
+        click(window, small);
+        QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+        QCOMPARE(window->property("viewMode").toInt(), 1);
+    } else if (closedBy == QLatin1String("row")) {
+        click(window, menuPart(*host, QStringLiteral("popupAppMenu"), QStringLiteral("menuRow3")));
+        QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+        QCOMPARE(host->openedUrls().size(), 1);
+    } else {
+        otherApplication.setGeometry(0, 0, 100, 100);
+        otherApplication.show();
+        otherApplication.requestActivate();
+        QVERIFY(waitForActivation(&otherApplication));
+        QTRY_VERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+        // The member comes back: the window manager hands the window its activation.
+        window->requestActivate();
+        QVERIFY(waitForActivation(window));
+    }
+
+    QVERIFY2(!host->item(QStringLiteral("mouseAreaOverlap"))->property("enabled").toBool(),
+             "the overlap area still takes the next click");
+    click(window, small);
+    QTRY_COMPARE(window->property("viewMode").toInt(), 0);
+    QVERIFY(!isOpen(*host, QStringLiteral("popupAppMenu")));
+}
+
+// A member signed in through the form signs out from the menu and in again: the page shows with
+// neither input focused, and the first click into each input is the one that gives it the keys.
+void TestMenus::signInAgainAfterSignOut()
+{
+    auto host = splashHost();
+    QVERIFY(host);
+    QQuickWindow* window = host->window();
+    host->call(QStringLiteral("finishLaunch"), {7});
+    if (host->gui().currentScreen() == Defines::Screen::ScreenWelcome)
+        host->gui().welcomeScreenFinished();
+    // A sign-in that an earlier case stored leads to the timer screen: the member leaves it.
+    if (host->gui().currentScreen() == Defines::Screen::ScreenTimer)
+        host->base().signOut();
+    QVERIFY(settledOn(*host, Defines::Screen::ScreenLogin));
+    signInThroughTheForm(*host);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(settledOn(*host, Defines::Screen::ScreenTimer));
+
+    openTimerMenu(*host);
+    click(window, menuPart(*host, QStringLiteral("popupAppMenu"), QStringLiteral("menuRow8")));
+    QVERIFY2(settledOn(*host, Defines::Screen::ScreenLogin),
+             qPrintable(QStringLiteral("screen %1, focus %2, menu %3")
+                            .arg(int(host->gui().currentScreen()))
+                            .arg(QGuiApplication::focusWindow()
+                                     ? QGuiApplication::focusWindow()->objectName()
+                                     : QStringLiteral("none"))
+                            .arg(isOpen(*host, QStringLiteral("popupAppMenu")))));
+    QQuickItem* email = host->item(QStringLiteral("tiEmail"));
+    QQuickItem* password = host->item(QStringLiteral("tiPassword"));
+    QCOMPARE(email->property("text").toString(), QString());
+    QCOMPARE(password->property("text").toString(), QString());
+    QVERIFY(!email->hasActiveFocus());
+    QVERIFY(!password->hasActiveFocus());
+    host->grab(window, QStringLiteral("menu-sign-in-after-sign-out"));
+
+    signInThroughTheForm(*host);
 }
 
 QTEST_MAIN(TestMenus)

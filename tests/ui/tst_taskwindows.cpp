@@ -92,6 +92,9 @@ private slots:
     void clientReviewStopsTheRunningTask();
     void commentLinesReachTheServiceAsLines();
 
+    void taskWindowsCloseAtSignOut_data();
+    void taskWindowsCloseAtSignOut();
+
 private:
     void addTasks();
     QQuickWindow* showWindow(Defines::Window request, int taskId, const QString& objectName);
@@ -1108,6 +1111,46 @@ void TestTaskWindows::commentLinesReachTheServiceAsLines()
              QStringLiteral("POST screenmonitor/comment/add {\"user_id\":7,\"task_id\":311,"
                             "\"comment\":\"first\\nsecond\\nthird\",\"refrence_id\":311,"
                             "\"type\":\"tasks\"}"));
+}
+
+void TestTaskWindows::taskWindowsCloseAtSignOut_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<int>("taskId");
+    QTest::addColumn<QString>("objectName");
+
+    QTest::newRow("create") << int(Defines::Window::WindowCreateNewTask) << 0
+                            << QStringLiteral("wndCreateNewTask");
+    QTest::newRow("duplicate") << int(Defines::Window::WindowDuplicateTask) << cOwnTask
+                               << QStringLiteral("wndDuplicateTask");
+    QTest::newRow("edit") << int(Defines::Window::WindowEditTask) << cOwnTask
+                          << QStringLiteral("wndEditTask");
+    QTest::newRow("status") << int(Defines::Window::WindowUpdateTaskStatus) << 315
+                            << QStringLiteral("wndUpdateTaskStatus");
+    QTest::newRow("client review") << int(Defines::Window::WindowUpdateTaskStatusClientReview)
+                                   << 316 << QStringLiteral("wndUpdateTaskStatusClientReview");
+    QTest::newRow("delete") << int(Defines::Window::WindowDeleteTask) << cOwnTask
+                            << QStringLiteral("wndDeleteTask");
+}
+
+// A task window acts for the member signed in: a sign-out leaves none of them over the sign-in
+// form, and nothing of what it held goes out.
+void TestTaskWindows::taskWindowsCloseAtSignOut()
+{
+    QFETCH(int, request);
+    QFETCH(int, taskId);
+    QFETCH(QString, objectName);
+
+    QVERIFY(m_app->start());
+    QQuickWindow* window = showWindow(Defines::Window(request), taskId, objectName);
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    m_app->host.base().signOut();
+    QTRY_COMPARE(m_app->host.gui().currentScreen(), Defines::Screen::ScreenLogin);
+    QTRY_VERIFY(!window->isVisible());
+    m_app->host.grab(m_app->host.window(), QStringLiteral("task-window-signed-out-") + objectName);
+    QTRY_VERIFY(m_app->host.networkSettled());
+    QVERIFY(taskRequests(m_app->standIn).isEmpty());
 }
 
 int main(int argc, char** argv)

@@ -17,6 +17,9 @@ QtObject {
         target: Gui
 
         function onCurrentScreenChanged() {
+            // The task windows act for the member signed in: none stays over the sign-in form.
+            if (Gui.currentScreen === Defines.ScreenLogin)
+                root.closeTaskWindows()
             root.screenChanged(Gui.currentScreen)
         }
 
@@ -243,6 +246,12 @@ QtObject {
         default:
             break
         }
+    }
+
+    function closeTaskWindows() {
+        for (const name of ["wndCreateNewTask", "wndDuplicateTask", "wndEditTask", "wndUpdateTaskStatus",
+                            "wndUpdateTaskStatusClientReview", "wndDeleteTask"])
+            root.windows.close(name)
     }
 
     function notifyTimer(taskId) {

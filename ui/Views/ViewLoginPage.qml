@@ -21,6 +21,15 @@ Rectangle {
 
     color: Global.colorGreen
 
+    // The page shows with no input focused. An input keeps the focus it had when the page hid at
+    // the last sign-in, and would take what the member types before clicking the other one.
+    onVisibleChanged: {
+        if (visible) {
+            tiEmail.focus = false
+            tiPassword.focus = false
+        }
+    }
+
     Image {
         anchors.top: parent.top
         anchors.topMargin: 60
