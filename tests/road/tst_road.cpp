@@ -1250,6 +1250,8 @@ void TestRoad::step10_signOut()
 
 void TestRoad::step11_signInAgain()
 {
+    // The staging question was met at the first sign-in.
+    m_standIn->setQualityAssurance(false);
     Window main = mainWindow();
     QCOMPARE(main.rect.size(), cSignIn);
     // A key pressed before any click reaches neither input: the page shows with none focused.
