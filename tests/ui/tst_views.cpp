@@ -830,14 +830,16 @@ void TestViews::refreshClickDuringThePauseIsKept()
 
     click(host, need(host, QStringLiteral("rectUpdate")));
     QTRY_VERIFY(turn->property("running").toBool());
-    QVERIFY(host.networkSettled());
+    // Whatever else is on its way (a periodic check) is let through before the count.
+    QTRY_VERIFY(host.networkSettled());
     QCOMPARE(listRequests(), sentBefore + 2);
     host.grab(host.window(), QStringLiteral("views-refresh-waiting"));
 
     setPause(0);
     QTRY_COMPARE(listRequests(), sentBefore + 3);
     QTRY_VERIFY(!turn->property("running").toBool());
-    QVERIFY(host.networkSettled());
+    QTRY_VERIFY(host.networkSettled());
+    QCOMPARE(listRequests(), sentBefore + 3);
 }
 
 void TestViews::rowMenuActsOnTheRowThatOpenedIt()
