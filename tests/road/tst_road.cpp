@@ -867,7 +867,19 @@ void TestRoad::step5_tenMinuteMark()
         QVERIFY2(attempt == 0, "the start missed the seconds before the mark twice");
         qWarning() << "The start came" << (startedMs - mark) / 1000.0
                    << "s from the mark; stopping and starting again before the next one";
+        // The stop's record must be in before the next start counts the uploads, or it would be
+        // taken for the interval's.
+        const int beforeStop = int(m_standIn->uploads().size());
         click(main, 34, 435);
+        QVERIFY2(waitFor(
+                     [&] {
+                         for (const ReceivedUpload& upload : uploadsSince(beforeStop))
+                             if (upload.path == UploadChecks::cRecordPath)
+                                 return true;
+                         return false;
+                     },
+                     60000),
+                 "the stop sent no record");
         mark += cMarkMs;
     }
     screenshot(QStringLiteral("task-started"));

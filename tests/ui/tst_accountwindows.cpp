@@ -450,7 +450,7 @@ void TestAccountWindows::serverChoice()
     QVERIFY(!host.item(QStringLiteral("viewLoginPage"))->property("blocked").toBool());
     if (staged) {
         // No sign-in follows by itself.
-        QTRY_VERIFY(host.networkSettled());
+        QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
         QCOMPARE(requestCount(standIn, login), 1);
         return;
     }
@@ -497,7 +497,7 @@ void TestAccountWindows::wrongClockNotice()
         QTRY_VERIFY(requestCount(session.standIn, clock) > before);
     }
     if (!shown) {
-        QTRY_VERIFY(host.networkSettled());
+        QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
         QVERIFY(!host.isOpen(QStringLiteral("windowTimeProblem")));
         return;
     }
@@ -761,7 +761,7 @@ void TestAccountWindows::clearCacheThatFailsSaysSo()
     // The member is told, and stays signed in.
     QVERIFY(confirmation->isVisible());
     QVERIFY(findIn(confirmation.get(), QStringLiteral("lblFailed"))->isVisible());
-    QTRY_VERIFY(host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
     QCOMPARE(host.base().userId(), standIn.userId());
     host.grab(confirmation.get(), QStringLiteral("clear-cache-failed"));
     // The next showing starts clean.

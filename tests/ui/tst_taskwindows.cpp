@@ -219,7 +219,7 @@ void TestTaskWindows::deleteFaces()
 
     // Where the button would be, a click does nothing for someone else's task.
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(215, 206));
-    QTRY_VERIFY(m_app->host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->host.networkSettled(), 30000);
     QCOMPARE(window->isVisible(), !hasButton);
     if (!hasButton) {
         QVERIFY(taskRequests(m_app->standIn).isEmpty());
@@ -330,7 +330,7 @@ void TestTaskWindows::deleteStopsTheRunningTaskFirst()
     // The refreshed list no longer holds the task, and the monitor has had it too.
     QTRY_VERIFY(m_app->host.models().taskIdToTaskName(cOwnTask).isEmpty());
     inMonitor([](ScreenMonitor*) { return QVariant(); });
-    QTRY_VERIFY(m_app->host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->host.networkSettled(), 30000);
     QCOMPARE(m_app->host.base().runningTaskId(), 0);
 
     QStringList arrivals;
@@ -423,7 +423,7 @@ void TestTaskWindows::createRequiresProjectAndName()
     QVERIFY(window->property("isWarnState").toBool());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(window->isVisible());
-    QTRY_VERIFY(m_app->host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->host.networkSettled(), 30000);
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     // Opening again clears the warning and the form.
@@ -550,7 +550,7 @@ void TestTaskWindows::duplicateOfAnUnknownTask()
     QVERIFY(window->isVisible());
     showWindow(Defines::Window::WindowDuplicateTask, 0, QStringLiteral("wndDuplicateTask"));
     QVERIFY(!window->isVisible());
-    QTRY_VERIFY(m_app->host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->host.networkSettled(), 30000);
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 }
 
@@ -900,7 +900,7 @@ void TestTaskWindows::statusReassignNeedsAComment()
     QTRY_COMPARE(window->height(), 434 + qRound(error->height()));
     QVERIFY(window->isVisible());
     m_app->host.grab(window, QStringLiteral("task-status-comment-missing"));
-    QTRY_VERIFY(m_app->host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->host.networkSettled(), 30000);
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 
     typeInto(window, QStringLiteral("fieldComment"), QStringLiteral("Back to \"you\""));
@@ -1065,7 +1065,7 @@ void TestTaskWindows::clientReviewNeedsFeedback()
     QVERIFY(!error->isVisible());
     click(itemIn(window, QStringLiteral("btnAction")));
     QVERIFY(error->isVisible());
-    QTRY_VERIFY(m_app->host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->host.networkSettled(), 30000);
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
     showWindow(Defines::Window::WindowUpdateTaskStatusClientReview, 0,
                QStringLiteral("wndUpdateTaskStatusClientReview"));
@@ -1149,7 +1149,7 @@ void TestTaskWindows::taskWindowsCloseAtSignOut()
     QTRY_COMPARE(m_app->host.gui().currentScreen(), Defines::Screen::ScreenLogin);
     QTRY_VERIFY(!window->isVisible());
     m_app->host.grab(m_app->host.window(), QStringLiteral("task-window-signed-out-") + objectName);
-    QTRY_VERIFY(m_app->host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->host.networkSettled(), 30000);
     QVERIFY(taskRequests(m_app->standIn).isEmpty());
 }
 

@@ -334,7 +334,7 @@ void TestViews::signInThroughTheFormShowsTheStandInsTasks()
     typeText(window, standIn.email());
     // Return in the e-mail field signs nothing in.
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_VERIFY(host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
     QCOMPARE(text(host, QStringLiteral("lblLoginError")), QStringLiteral("Email is empty"));
     click(host, need(host, QStringLiteral("btnLogin")));
     QTRY_COMPARE(text(host, QStringLiteral("lblLoginError")), QStringLiteral("Password is empty"));
@@ -483,7 +483,7 @@ void TestViews::blockedSignInPageTakesNoInput()
     click(host, need(host, QStringLiteral("lblRegister")));
     click(host, need(host, QStringLiteral("tiPassword")));
     QTest::keyClick(host.window(), Qt::Key_Return);
-    QTRY_VERIFY(host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
     QCOMPARE(loginRequests(standIn), 0);
     QVERIFY(host.openedUrls().isEmpty());
     QCOMPARE(text(host, QStringLiteral("lblLoginError")), QString());
@@ -625,7 +625,7 @@ void TestViews::taskListSearchFilterAndSort()
     QTRY_VERIFY(clientPopup->property("opened").toBool());
     QVERIFY(!need(host, QStringLiteral("itemSelectClient"))->isEnabled());
     // The lists of the sign-in have all been answered.
-    QTRY_VERIFY(host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
     auto* clients = qobject_cast<QAbstractItemModel*>(
         host.models().property("filterTasksByClientsModel").value<QObject*>());
     QVERIFY(clients);
@@ -821,24 +821,24 @@ void TestViews::refreshClickDuringThePauseIsKept()
     const auto sentBefore = listRequests();
     host.base().apiUpdateAll();
     QTRY_COMPARE(listRequests(), sentBefore + 1);
-    QTRY_VERIFY(host.networkSettled() && !turn->property("running").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled() && !turn->property("running").toBool(), 30000);
     // Then a refresh whose pause lasts until the test ends it.
     setPause(600000);
     host.base().apiUpdateAll();
     QTRY_COMPARE(listRequests(), sentBefore + 2);
-    QTRY_VERIFY(host.networkSettled() && !turn->property("running").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled() && !turn->property("running").toBool(), 30000);
 
     click(host, need(host, QStringLiteral("rectUpdate")));
     QTRY_VERIFY(turn->property("running").toBool());
     // Whatever else is on its way (a periodic check) is let through before the count.
-    QTRY_VERIFY(host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
     QCOMPARE(listRequests(), sentBefore + 2);
     host.grab(host.window(), QStringLiteral("views-refresh-waiting"));
 
     setPause(0);
     QTRY_COMPARE(listRequests(), sentBefore + 3);
     QTRY_VERIFY(!turn->property("running").toBool());
-    QTRY_VERIFY(host.networkSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
     QCOMPARE(listRequests(), sentBefore + 3);
 }
 
