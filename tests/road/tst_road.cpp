@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include <fcntl.h>
 #include <linux/input.h>
@@ -198,6 +199,8 @@ private:
     TestRequest lastRequest(const QString& apiPath) const;
     bool waitForRequest(const QString& apiPath, int before, int timeoutMs = 15000);
     QList<ReceivedUpload> uploadsSince(int index) const;
+    // Whether an upload to path has arrived since the index-th.
+    bool uploadArrivedSince(int index, const QString& path) const;
     int queuedFiles() const;
     void feedInput(bool keyboard, bool mouse);
 
@@ -494,6 +497,13 @@ TestRequest TestRoad::lastRequest(const QString& apiPath) const
 bool TestRoad::waitForRequest(const QString& apiPath, int before, int timeoutMs)
 {
     return waitFor([&] { return requestCount(apiPath) > before; }, timeoutMs);
+}
+
+bool TestRoad::uploadArrivedSince(int index, const QString& path) const
+{
+    const QList<ReceivedUpload> uploads = uploadsSince(index);
+    return std::any_of(uploads.cbegin(), uploads.cend(),
+                       [&path](const ReceivedUpload& upload) { return upload.path == path; });
 }
 
 QList<ReceivedUpload> TestRoad::uploadsSince(int index) const
@@ -871,14 +881,8 @@ void TestRoad::step5_tenMinuteMark()
         // taken for the interval's.
         const int beforeStop = int(m_standIn->uploads().size());
         click(main, 34, 435);
-        QVERIFY2(waitFor(
-                     [&] {
-                         for (const ReceivedUpload& upload : uploadsSince(beforeStop))
-                             if (upload.path == UploadChecks::cRecordPath)
-                                 return true;
-                         return false;
-                     },
-                     60000),
+        QVERIFY2(waitFor([&] { return uploadArrivedSince(beforeStop, UploadChecks::cRecordPath); },
+                         60000),
                  "the stop sent no record");
         mark += cMarkMs;
     }
@@ -886,10 +890,7 @@ void TestRoad::step5_tenMinuteMark()
 
     // The interval ends at the second mark: four screenshots before it, then the record.
     const auto recordArrived = [&] {
-        for (const ReceivedUpload& upload : uploadsSince(uploadsBefore))
-            if (upload.path == UploadChecks::cRecordPath)
-                return true;
-        return false;
+        return uploadArrivedSince(uploadsBefore, UploadChecks::cRecordPath);
     };
     QVERIFY2(waitFor(recordArrived, int((mark + cMarkMs - startedMs) / cSpeed) + 30000),
              "no activity record after the ten-minute mark");
@@ -1056,15 +1057,10 @@ void TestRoad::step8_quitAndResume()
     screenshot(QStringLiteral("started-again"));
     // Past the first ten seconds, so the interval so far is worth a record.
     const int uploadsBefore = int(m_standIn->uploads().size());
-    QVERIFY2(waitFor(
-                 [&] {
-                     for (const ReceivedUpload& upload : uploadsSince(uploadsBefore))
-                         if (upload.path == UploadChecks::cScreenshotPath)
-                             return true;
-                     return false;
-                 },
-                 10000),
-             "no screenshot after the start");
+    QVERIFY2(
+        waitFor([&] { return uploadArrivedSince(uploadsBefore, UploadChecks::cScreenshotPath); },
+                10000),
+        "no screenshot after the start");
 
     // Quit with the task running: the process ends, the interval's record goes out first.
     const int recordsBefore = int(m_standIn->uploads().size());
@@ -1092,15 +1088,10 @@ void TestRoad::step8_quitAndResume()
     const int uploadsAtStart = int(m_standIn->uploads().size());
     QVERIFY(launchTracker());
     QVERIFY2(waitForRequest(clock, clockChecks, 30000), "the task did not resume");
-    QVERIFY2(waitFor(
-                 [&] {
-                     for (const ReceivedUpload& upload : uploadsSince(uploadsAtStart))
-                         if (upload.path == UploadChecks::cScreenshotPath)
-                             return true;
-                     return false;
-                 },
-                 15000),
-             "no screenshot after the task resumed");
+    QVERIFY2(
+        waitFor([&] { return uploadArrivedSince(uploadsAtStart, UploadChecks::cScreenshotPath); },
+                15000),
+        "no screenshot after the task resumed");
     QVERIFY2(waitFor([this] { return mainWindow().rect.width() >= cWideWidth; }, 10000),
              "the timer screen did not come back");
     screenshot(QStringLiteral("resumed"));
@@ -1189,15 +1180,10 @@ void TestRoad::step10_signOut()
     const qint64 startedMs = m_lastClockCheckMs;
     // Past the first ten seconds, so the interval is worth a record.
     const int uploadsAtStart = int(m_standIn->uploads().size());
-    QVERIFY2(waitFor(
-                 [&] {
-                     for (const ReceivedUpload& upload : uploadsSince(uploadsAtStart))
-                         if (upload.path == UploadChecks::cScreenshotPath)
-                             return true;
-                     return false;
-                 },
-                 10000),
-             "no screenshot after the start");
+    QVERIFY2(
+        waitFor([&] { return uploadArrivedSince(uploadsAtStart, UploadChecks::cScreenshotPath); },
+                10000),
+        "no screenshot after the start");
     screenshot(QStringLiteral("running-before-sign-out"));
 
     QVERIFY(openMenu(main));
