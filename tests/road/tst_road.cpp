@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -182,6 +183,8 @@ private:
     QImage grab(const QRect& rect);
     // Whether the place (relative to the window) holds dark text on a light background.
     bool hasText(const Window& window, const QRect& rect);
+    // Whether the place holds the red of an error message.
+    bool hasRed(const Window& window, const QRect& rect);
     // Name-column rows of the task list that hold any text.
     int rowsWithText(const Window& main);
     void screenshot(const QString& name);
@@ -370,6 +373,18 @@ bool TestRoad::hasText(const Window& window, const QRect& rect)
         for (int x = 0; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 120)
                 return true;
+    return false;
+}
+
+bool TestRoad::hasRed(const Window& window, const QRect& rect)
+{
+    const QImage image = grab(rect.translated(window.rect.topLeft()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 180 && qGreen(p) < 120 && qBlue(p) < 120)
+                return true;
+        }
     return false;
 }
 
@@ -681,16 +696,8 @@ void TestRoad::step1_firstStart()
 void TestRoad::step2_signIn()
 {
     Window main = mainWindow();
-    const QRect error(main.rect.x() + 60, main.rect.y() + 350, 300, 18);
     const auto hasRedText = [&] {
-        const QImage image = grab(error);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                if (qRed(p) > 180 && qGreen(p) < 120 && qBlue(p) < 120)
-                    return true;
-            }
-        return false;
+        return hasRed(main, QRect(60, 350, 300, 18));
     };
     QVERIFY(!hasRedText());
 
@@ -815,14 +822,49 @@ void TestRoad::step4_createTask()
     typeText(cTaskName);
     screenshot(QStringLiteral("create-task-filled"));
 
+    // The service refuses the task first: the window stays open with what was typed and grows
+    // by the service's message above its button.
     const QString create = QStringLiteral("screenmonitor/task/create");
-    const int before = requestCount(create);
+    TestResponse refusal;
+    refusal.status = 422;
+    refusal.headers = {{"Content-Type", "application/json"}};
+    refusal.body = R"({"message":"Tasks cannot be added to this project right now."})";
+    m_standIn->server().setRoute(cApi + create, refusal);
+    int before = requestCount(create);
     click(form, 215, 580); // "Create New Task"
     QVERIFY2(waitForRequest(create, before), "the new task did not reach the service");
+    Window refused;
+    QVERIFY2(waitFor(
+                 [&] {
+                     refused = otherWindow([](const QRect& rect) {
+                         return rect.width() == cCreateTask.width() &&
+                                rect.height() > cCreateTask.height();
+                     });
+                     return !refused.id.isEmpty();
+                 },
+                 10000),
+             "the create-task window did not stay open with the service's message");
+    const int grown = refused.rect.height() - cCreateTask.height();
+    // The message's box lies where the button was, pushing it down.
+    QVERIFY2(hasRed(refused, QRect(20, 520, 390, grown)), "no message under the form");
+    screenshot(QStringLiteral("create-task-refused"));
+
+    // The member presses again, and the form as it stands reaches the service.
+    m_standIn->restoreDefaultHandler(create);
+    before = requestCount(create);
+    click(refused, 215, 580 + grown);
+    QVERIFY2(waitForRequest(create, before), "the second press sent nothing");
     const QJsonObject body = QJsonDocument::fromJson(lastRequest(create).body).object();
     QCOMPARE(body.value(QStringLiteral("task_name")).toString(), cTaskName);
     QCOMPARE(body.value(QStringLiteral("project_id")).toInt(), 21);
-    QVERIFY2(waitFor([&] { return windowOfSize(cCreateTask).id.isEmpty(); }, 10000),
+    QVERIFY2(waitFor(
+                 [&] {
+                     return otherWindow([](const QRect& rect) {
+                                return rect.width() == cCreateTask.width();
+                            })
+                         .id.isEmpty();
+                 },
+                 10000),
              "the create-task window stays open");
     m_newTaskId = m_standIn->tasks().last().toObject().value(QStringLiteral("id")).toInt();
 
@@ -929,15 +971,23 @@ void TestRoad::step5_tenMinuteMark()
 }
 void TestRoad::step6_lostConnection()
 {
-    // Every upload is lost on the way: the link breaks before an answer comes back.
+    // The first upload meets the service's maintenance page, an answer that confirms nothing;
+    // every later one is lost on the way: the link breaks before an answer comes back.
     const QStringList paths{UploadChecks::cRecordPath, UploadChecks::cScreenshotPath,
                             QStringLiteral("screenmonitor/uploadWorkingUserPhoto")};
     const int requestsBefore = int(m_standIn->server().requests().size());
+    auto maintenanceAnswers = std::make_shared<int>(0);
     for (const QString& path : paths)
-        m_standIn->server().setHandler(cApi + path, [](const TestRequest&) {
-            TestResponse broken;
-            broken.corrupt = true;
-            return broken;
+        m_standIn->server().setHandler(cApi + path, [maintenanceAnswers](const TestRequest&) {
+            TestResponse answer;
+            if (++*maintenanceAnswers == 1) {
+                answer.headers = {{"Content-Type", "text/html"}};
+                answer.body = "<html><body><h1>Down for maintenance</h1>"
+                              "<p>We will be back shortly.</p></body></html>";
+            } else {
+                answer.corrupt = true;
+            }
+            return answer;
         });
     const auto dropped = [&] {
         QList<TestRequest> found;
@@ -947,11 +997,14 @@ void TestRoad::step6_lostConnection()
                 found.append(request);
         return found;
     };
-    // The first screenshot of the interval goes out ten seconds after the mark.
+    // The first screenshot of the interval goes out ten seconds after the mark, the next ones
+    // every few minutes of the shifted clock.
     QVERIFY2(waitFor([&] { return !dropped().isEmpty(); }, 30000), "no upload was tried");
+    QVERIFY2(waitFor([this] { return queuedFiles() > 0; }, 10000),
+             "the upload the maintenance page answered is not kept in the queue");
     Window notice;
-    QVERIFY2(waitFor([&] { return !(notice = windowOfSize(cLostConnection)).id.isEmpty(); }, 15000),
-             "no lost-connection notice after the upload was dropped");
+    QVERIFY2(waitFor([&] { return !(notice = windowOfSize(cLostConnection)).id.isEmpty(); }, 60000),
+             "no lost-connection notice after an upload was dropped");
     screenshot(QStringLiteral("lost-connection"));
     click(notice, 215, 225); // "Work Off-Line"
     QVERIFY2(waitFor([&] { return windowOfSize(cLostConnection).id.isEmpty(); }, 10000),
