@@ -1239,12 +1239,24 @@ void TestRoad::step10_signOut()
         "no screenshot after the start");
     screenshot(QStringLiteral("running-before-sign-out"));
 
+    // A new task is being typed when the member signs out: its window goes with the session.
+    click(main, 487, 182); // "+"
+    Window form;
+    QVERIFY2(waitFor([&] { return !(form = windowOfSize(cCreateTask)).id.isEmpty(); }, 10000),
+             "the create-task window did not open");
+    click(form, 215, 318);
+    typeText(QStringLiteral("Left open at the sign-out"));
+    const int creates = requestCount(QStringLiteral("screenmonitor/task/create"));
+
     QVERIFY(openMenu(main));
     screenshot(QStringLiteral("menu"));
     const qint64 signOutMs = m_clock.nowMs();
     click(main, 700, 371); // "Sign Out"
     QVERIFY2(waitForMainSize(cSignIn), "no sign-in screen after signing out");
+    QVERIFY2(waitFor([&] { return windowOfSize(cCreateTask).id.isEmpty(); }, 10000),
+             "the create-task window stays over the sign-in form");
     screenshot(QStringLiteral("signed-out"));
+    QCOMPARE(requestCount(QStringLiteral("screenmonitor/task/create")), creates);
 
     // The running interval reached the service for the member, stopped, up to the sign-out.
     QJsonObject stopped;
