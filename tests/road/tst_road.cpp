@@ -192,6 +192,9 @@ private:
     // The refresh button above the task list (wide modes), until the lists are fetched again.
     bool refreshLists(const Window& main);
     bool openMenu(Window& main);
+    // Starts the first row's task. A start asks for the service's clock; the member clicks
+    // once more if the first click came before the service's last answer was read.
+    bool startFirstRow(const Window& main);
     // Quits through the application menu and waits for the process to end.
     bool quitFromMenu();
     bool launchTracker();
@@ -435,6 +438,18 @@ bool TestRoad::openMenu(Window& main)
     return waitFor([&] { return hasText(main, QRect(640, 52, 100, 22)); }, 10000);
 }
 
+bool TestRoad::startFirstRow(const Window& main)
+{
+    const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int before = requestCount(clock);
+        click(main, 34, 435);
+        if (waitForRequest(clock, before, 2000))
+            return true;
+    }
+    return false;
+}
+
 bool TestRoad::quitFromMenu()
 {
     Window main;
@@ -614,19 +629,28 @@ void TestRoad::initTestCase()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     m_openbox.setProcessEnvironment(env);
-    m_openbox.setStandardOutputFile(m_work + QStringLiteral("/openbox.log"));
-    m_openbox.setStandardErrorFile(m_work + QStringLiteral("/openbox.log"));
-    m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    QVERIFY(m_openbox.waitForStarted());
-    QVERIFY2(
-        waitFor(
-            [this] {
-                return run(QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains("window id");
-            },
-            20000),
-        "openbox did not come up");
+    m_openbox.setStandardOutputFile(m_work + QStringLiteral("/openbox.log"), QIODevice::Append);
+    m_openbox.setStandardErrorFile(m_work + QStringLiteral("/openbox.log"), QIODevice::Append);
+    // On a busy machine the window manager's first connection to a just-started X server now
+    // and then fails ("Failed to open the display"), and it ends at once: it is started again.
+    int wmStarts = 0;
+    const bool wmUp = waitFor(
+        [&] {
+            if (m_openbox.state() == QProcess::NotRunning) {
+                if (++wmStarts > 5)
+                    return false;
+                m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+                m_openbox.waitForStarted();
+            }
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains("window id");
+        },
+        30000);
+    if (wmStarts > 1)
+        qWarning() << "openbox came up at its start number" << wmStarts;
+    QVERIFY2(wmUp, qPrintable(QStringLiteral("openbox did not come up: ") +
+                              fileText(m_work + QStringLiteral("/openbox.log"))));
 }
 
 void TestRoad::init()
@@ -1096,17 +1120,10 @@ void TestRoad::step7_dailyLimit()
 
 void TestRoad::step8_quitAndResume()
 {
-    // The service lets the member track again; a start asks it anew, and the member clicks
-    // once more if the first click came before the answer.
+    // The service lets the member track again.
     const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
     Window main = mainWindow();
-    bool started = false;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        const int before = requestCount(clock);
-        click(main, 34, 435);
-        started = waitForRequest(clock, before, 2000);
-    }
-    QVERIFY2(started, "the task did not start again");
+    QVERIFY2(startFirstRow(main), "the task did not start again");
     screenshot(QStringLiteral("started-again"));
     // Past the first ten seconds, so the interval so far is worth a record.
     const int uploadsBefore = int(m_standIn->uploads().size());
@@ -1221,15 +1238,8 @@ void TestRoad::step10_signOut()
     QCOMPARE(QString::fromUtf8(run(QStringLiteral("secret-tool"), lookup)).trimmed(), token);
 
     // The member starts the task again and signs out while it runs.
-    const QString clock = QStringLiteral("screenmonitor/getCurrentTime");
     Window main = mainWindow();
-    bool started = false;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        const int before = requestCount(clock);
-        click(main, 34, 435);
-        started = waitForRequest(clock, before, 2000);
-    }
-    QVERIFY2(started, "the task did not start again");
+    QVERIFY2(startFirstRow(main), "the task did not start again");
     const qint64 startedMs = m_lastClockCheckMs;
     // Past the first ten seconds, so the interval is worth a record.
     const int uploadsAtStart = int(m_standIn->uploads().size());

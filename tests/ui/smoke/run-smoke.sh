@@ -126,10 +126,25 @@ export DISPLAY
 log "display $DISPLAY"
 
 begin "start the window manager"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-started $!
-has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 has_wm || fail "openbox did not come up: $(tail -n 3 "$work/openbox.log")"
+# On a busy machine its first connection to the just-started server now and then fails ("Failed
+# to open the display") and it ends at once: it is started again.
+wm_pid=""
+wm_starts=0
+start_wm() {
+    wm_starts=$((wm_starts + 1))
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    started "$wm_pid"
+}
+has_wm() {
+    if ! kill -0 "$wm_pid" 2>/dev/null && [ "$wm_starts" -lt 5 ]; then
+        stop "$wm_pid"
+        start_wm
+    fi
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+start_wm
+wait_for 30 has_wm || fail "openbox did not come up: $(tail -n 3 "$work/openbox.log")"
 
 # Starts the tracker in a fresh home of its own: its first start, splash then the first screen.
 # Sets app_pid and wid (the main window).
