@@ -139,9 +139,7 @@ void Base::connectRequests()
     connect(this, &Base::sig_checkUpdate, network, &Network::checkUpdate);
     connect(this, &Base::sig_setCurrentOrganization, network, &Network::setCurrentOrganization);
     connect(this, &Base::sig_apiCreateNewTask, network, &Network::apiCreateNewTask);
-    // Through the monitor, which stops the task first: its last record is queued to the
-    // network before the deletion.
-    connect(this, &Base::sig_apiDeleteTask, m_monitor, &ScreenMonitor::stop_for_deletion);
+    connect(this, &Base::sig_apiDeleteTask, network, &Network::apiDeleteTask);
     connect(this, &Base::sig_apiCreateNewProject, network, &Network::apiCreateNewProject);
     connect(this, &Base::sig_apiEditTask, network, &Network::apiEditTask);
     connect(this, &Base::sig_resetOffline, network, &Network::resetOffline);
@@ -170,7 +168,7 @@ void Base::connectRequests()
             &ScreenMonitor::stop_for_organization);
     connect(this, &Base::sig_stop_for_budget, m_monitor, &ScreenMonitor::stop_for_budget);
     connect(this, &Base::sig_stop_for_sign_out, m_monitor, &ScreenMonitor::stop_for_sign_out);
-    connect(this, &Base::sig_stop_for_hold, m_monitor, &ScreenMonitor::stop_for_hold);
+    connect(this, &Base::sig_stop_for_task, m_monitor, &ScreenMonitor::stop_for_task);
     connect(this, &Base::sig_setClockShown, m_monitor, &ScreenMonitor::setClockShown);
 }
 
@@ -264,7 +262,6 @@ void Base::connectMonitorToWorkers()
     connect(m_monitor, &ScreenMonitor::signalSendPhoto, network, &Network::on_send_photo);
     connect(m_monitor, &ScreenMonitor::signalRepeatUserDisabled, network,
             &Network::onRepeatUserDisabled);
-    connect(m_monitor, &ScreenMonitor::deleteTaskRequested, network, &Network::apiDeleteTask);
     connect(m_monitor, &ScreenMonitor::syncWorkedTime, &m_prefs, &Prefs::onSaveWorkTime);
     connect(m_monitor, &ScreenMonitor::selectedTaskIdChangedEx, &m_prefs,
             &Prefs::onSaveSelectedTaskId);
@@ -502,7 +499,10 @@ int Base::apiCreateNewTask(int priorityLevel, int clientId, int projectId,
 
 void Base::apiDeleteTask(int taskId)
 {
-    emit sig_apiDeleteTask(taskId);
+    // A running task stops first, as the Stop button stops it: its last record goes out before
+    // the deletion, for a task the service still has.
+    afterMonitorStop([this, taskId] { emit sig_apiDeleteTask(taskId); });
+    emit sig_stop_for_task(taskId, QStringLiteral("the task is deleted"));
 }
 
 void Base::apiCreateNewProject(int organizationId, int clientId, const QString& key,
@@ -530,7 +530,7 @@ int Base::apiEditTask(int taskId, int priorityLevel, int clientId, int projectId
         emit sig_apiEditTask(taskId, priorityLevel, clientId, projectId, name, dueDate, description,
                              comment, status, assigneeId, token);
     });
-    emit sig_stop_for_hold(taskId);
+    emit sig_stop_for_task(taskId, QStringLiteral("the task was put on hold"));
     return token;
 }
 

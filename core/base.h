@@ -157,7 +157,7 @@ signals:
     void sig_stop_for_organization();
     void sig_stop_for_budget();
     void sig_stop_for_sign_out();
-    void sig_stop_for_hold(int taskId);
+    void sig_stop_for_task(int taskId, const QString& cause);
     void sig_setClockShown(bool shown);
 
     // Property change signals.

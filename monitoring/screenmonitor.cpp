@@ -521,20 +521,11 @@ void ScreenMonitor::stop_for_sign_out()
     emit stopDone();
 }
 
-void ScreenMonitor::stop_for_hold(int taskId)
+void ScreenMonitor::stop_for_task(int taskId, const QString& cause)
 {
     if (taskId != 0 && taskId == m_runningTaskId)
-        stopUnrequested("the task was put on hold");
+        stopUnrequested(cause);
     emit stopDone();
-}
-
-void ScreenMonitor::stop_for_deletion(int taskId)
-{
-    if (taskId != 0 && taskId == m_runningTaskId) {
-        qDebug().nospace() << "Tracking of task " << taskId << " stopped: the task is deleted";
-        toggleTaskTimer(false, false, false);
-    }
-    emit deleteTaskRequested(taskId);
 }
 
 void ScreenMonitor::re_init_camera(bool use, const QString& cameraName)

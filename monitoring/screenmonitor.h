@@ -67,12 +67,9 @@ public slots:
     // The member signs out or changes the server: a running task stops as a stop from the timer
     // would, a photo still on its way is dropped, then stopDone() follows the stop's record.
     void stop_for_sign_out();
-    // The task was put on hold: when it runs, it stops as a stop from the timer would; then
-    // stopDone().
-    void stop_for_hold(int taskId);
-    // The member deletes the task: a running one stops first, as the Stop button stops it, so
-    // that its last record goes out before the deletion is asked for.
-    void stop_for_deletion(int taskId);
+    // The task is put on hold or deleted: when it runs, it stops as a stop from the timer would,
+    // with the cause in the log; then stopDone().
+    void stop_for_task(int taskId, const QString& cause);
     // Whether anyone sees the clock: while nobody does, the tick keeps counting but announces
     // none of its per-second texts; showing it again announces the current ones at once.
     void setClockShown(bool shown);
@@ -102,11 +99,9 @@ signals:
     void signalSendScreenshot(const QJsonObject& screenshotData);
     void signalSendPhoto(const QJsonObject& photoData);
     void signalRepeatUserDisabled();
-    // After stop_for_deletion: the task may now be deleted.
-    void deleteTaskRequested(int taskId);
     void signalAddScreenshotUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
     void signalAddPhotoUrl(const QString& url, const QString& thumbnail_url, qlonglong time);
-    // A stop asked for by stop_for_sign_out or stop_for_hold is done, its record emitted
+    // A stop asked for by stop_for_sign_out or stop_for_task is done, its record emitted
     // before this.
     void stopDone();
 

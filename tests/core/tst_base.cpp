@@ -145,12 +145,13 @@ void TestBase::editTaskStopsOnlyTheActiveTaskOnHold()
     Base base;
     SignalLog recorder;
     recorder.watch(&base, &Base::sig_stop_monitoring, QStringLiteral("drop"));
-    recorder.watch(&base, &Base::sig_stop_for_hold, QStringLiteral("stop"));
+    recorder.watch(&base, &Base::sig_stop_for_task, QStringLiteral("stop"));
     recorder.watch(&base, &Base::sig_apiEditTask, QStringLiteral("edit"));
     base.apiEditTask(7, 2, 1, 1, QStringLiteral("n"), QString(), QString(), QString(), status, 0);
 
     if (stops) {
-        QCOMPARE(recorder.events(), QStringList{QStringLiteral("stop(7)")});
+        QCOMPARE(recorder.events(),
+                 QStringList{QStringLiteral("stop(7,the task was put on hold)")});
         QTRY_COMPARE(recorder.events().size(), 2);
     }
     QVERIFY(recorder.events().last().startsWith(QStringLiteral("edit(7,")));
