@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <QtGlobal>
 
 // Hands out the request ids that name uploads and their files in the offline queue: the
 // milliseconds since the epoch when an upload is built, moved on where needed so that no two
@@ -13,7 +12,4 @@ public:
     // every upload already waiting in the queue, so it replaces none of them and sorts after
     // them all, also when the clock went back since they were stored.
     static qint64 next();
-
-    // The same for an upload built at nowMs whose queue keeps its uploads in folders.
-    static qint64 next(qint64 nowMs, const QStringList& folders);
 };
