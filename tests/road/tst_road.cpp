@@ -6,8 +6,7 @@
 // decrypted uploads) and the files in the temporary home. One test function per step, in order;
 // a step that fails names itself and leaves its screenshots, and the steps after it are skipped.
 #include "core/appdata.h"
-#include "support/servicestandin.h"
-#include "support/testpki.h"
+#include "roadtracker.h"
 #include "support/uploadchecks.h"
 
 #include <QCoreApplication>
@@ -21,7 +20,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRect>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -36,13 +34,15 @@
 #include <limits>
 #include <memory>
 
+using RoadTracker::cSpeed;
+using RoadTracker::fileText;
+using RoadTracker::waitFor;
+
 namespace {
 
 const QString cApi = QStringLiteral("/api/v1/");
 const QString cTitle = QStringLiteral("Corvane Time Tracker");
 const QString cTaskName = QStringLiteral("Check the road");
-// The shifted clock runs this many times faster than the real one.
-constexpr int cSpeed = 10;
 constexpr qint64 cMarkMs = 600 * 1000;
 
 // Sizes by which the road tells the screens and notices apart.
@@ -117,25 +117,6 @@ struct Window
     QString id;
     QRect rect;
 };
-
-// Polls until the condition holds, keeping the stand-in's event loop turning.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(40);
-    }
-    return true;
-}
-
-QString fileText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 } // namespace
 
@@ -463,23 +444,16 @@ bool TestRoad::quitFromMenu()
 bool TestRoad::launchTracker()
 {
     ++m_launches;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    env.insert(QStringLiteral("CORVANE_ROAD_INPUT_DIR"), m_work + QStringLiteral("/input"));
+    std::optional<qint64> fakeStartMs;
     if (m_clock.shifted) {
         // Continue the shifted line from where it is now, to the whole second.
-        const qint64 fake = m_clock.nowMs() / 1000 * 1000;
-        m_clock.startAt(fake);
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(CORVANE_FAKETIME_LIBRARY));
-        env.insert(QStringLiteral("FAKETIME"),
-                   QLatin1Char('@') +
-                       QDateTime::fromMSecsSinceEpoch(fake, Qt::UTC)
-                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                       QStringLiteral(" x%1").arg(cSpeed));
+        fakeStartMs = m_clock.nowMs() / 1000 * 1000;
+        m_clock.startAt(*fakeStartMs);
     }
+    QProcessEnvironment env =
+        RoadTracker::environment(m_work + QStringLiteral("/input"), fakeStartMs);
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_tracker.setProcessEnvironment(env);
     m_tracker.setWorkingDirectory(m_work + QStringLiteral("/tracker"));
     m_tracker.setStandardOutputFile(m_work + QStringLiteral("/tracker-%1.log").arg(m_launches));
@@ -593,27 +567,12 @@ void TestRoad::initTestCase()
     });
     m_feeder.start();
 
-    // The stand-in, and the authority the road tracker trusts for it.
-    const TestPki::ServerIdentity& identity = TestPki::localServerIdentity();
-    m_standIn = std::make_unique<ServiceStandIn>(identity, quint16(CORVANE_ROAD_PORT));
-    QVERIFY2(m_standIn->server().isListening(),
-             "the stand-in cannot listen on its port (another road running?)");
-    QSaveFile ca(QStringLiteral(CORVANE_ROAD_CA_FILE));
-    QVERIFY(ca.open(QIODevice::WriteOnly));
-    ca.write(identity.authority.toPem());
-    QVERIFY(ca.commit());
-    // The service's time follows the tracker's clock, shifted or not.
-    m_standIn->server().setHandler(
-        cApi + QStringLiteral("screenmonitor/getCurrentTime"), [this](const TestRequest&) {
-            m_lastClockCheckMs = m_clock.nowMs();
-            TestResponse response;
-            response.headers = {{"Content-Type", "application/json"}};
-            response.body = QJsonDocument(QJsonObject{{QStringLiteral("success"),
-                                                       QJsonObject{{QStringLiteral("currentTime"),
-                                                                    m_lastClockCheckMs / 1000}}}})
-                                .toJson(QJsonDocument::Compact);
-            return response;
-        });
+    // The stand-in, its time following the tracker's clock, shifted or not.
+    m_standIn = RoadTracker::startStandIn([this] {
+        m_lastClockCheckMs = m_clock.nowMs();
+        return m_lastClockCheckMs;
+    });
+    QVERIFY2(m_standIn, "the stand-in cannot listen on its port (another road running?)");
 
     // The X server, its number written to a file once it listens, and the window manager.
     const QString displayFile = m_work + QStringLiteral("/display");

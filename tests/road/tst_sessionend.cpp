@@ -6,17 +6,14 @@
 // interval needs before it is worth a record pass in one.
 #include "core/appdata.h"
 #include "core/secretstore.h"
-#include "support/servicestandin.h"
-#include "support/testpki.h"
+#include "roadtracker.h"
 #include "support/uploadchecks.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTest>
 
@@ -24,32 +21,16 @@
 #include <functional>
 #include <memory>
 
+using RoadTracker::cSpeed;
+using RoadTracker::fileText;
+using RoadTracker::waitFor;
+
 namespace {
 
 constexpr int cTaskId = 102;
-constexpr int cSpeed = 10;
 // Tracked seconds, on the tracker's clock, before the signal: well past the ten a record needs,
 // so that ticks a busy machine delivers late still add up to them.
 constexpr qint64 cTrackedMs = 30 * 1000;
-
-QString fileText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Polls until the condition holds, keeping the stand-in's event loop turning.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 QString queueFolder()
 {
@@ -115,25 +96,9 @@ void TestSessionEnd::initTestCase()
     QVERIFY(devices.open(QIODevice::WriteOnly));
     devices.close();
 
-    const TestPki::ServerIdentity& identity = TestPki::localServerIdentity();
-    m_standIn = std::make_unique<ServiceStandIn>(identity, quint16(CORVANE_ROAD_PORT));
-    QVERIFY2(m_standIn->server().isListening(),
-             "the stand-in cannot listen on its port (another road running?)");
-    QSaveFile ca(QStringLiteral(CORVANE_ROAD_CA_FILE));
-    QVERIFY(ca.open(QIODevice::WriteOnly));
-    ca.write(identity.authority.toPem());
-    QVERIFY(ca.commit());
     // The service's time follows the tracker's.
-    m_standIn->server().setHandler(
-        QStringLiteral("/api/v1/screenmonitor/getCurrentTime"), [this](const TestRequest&) {
-            TestResponse response;
-            response.headers = {{"Content-Type", "application/json"}};
-            response.body = QJsonDocument(QJsonObject{{QStringLiteral("success"),
-                                                       QJsonObject{{QStringLiteral("currentTime"),
-                                                                    trackerNowMs() / 1000}}}})
-                                .toJson(QJsonDocument::Compact);
-            return response;
-        });
+    m_standIn = RoadTracker::startStandIn([this] { return trackerNowMs(); });
+    QVERIFY2(m_standIn, "the stand-in cannot listen on its port (another road running?)");
 }
 
 void TestSessionEnd::init()
@@ -172,17 +137,9 @@ bool TestSessionEnd::launch()
     m_fakeStartMs = (m_realStartMs / 600000 * 600 + 60) * 1000;
     m_requestsAtLaunch = int(m_standIn->server().requests().size());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+    QProcessEnvironment env =
+        RoadTracker::environment(m_work + QStringLiteral("/input"), m_fakeStartMs);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("CORVANE_ROAD_INPUT_DIR"), m_work + QStringLiteral("/input"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(CORVANE_FAKETIME_LIBRARY));
-    env.insert(QStringLiteral("FAKETIME"),
-               QLatin1Char('@') +
-                   QDateTime::fromMSecsSinceEpoch(m_fakeStartMs, Qt::UTC)
-                       .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                   QStringLiteral(" x%1").arg(cSpeed));
     m_tracker.setProcessEnvironment(env);
     m_tracker.setWorkingDirectory(m_work);
     m_tracker.setProcessChannelMode(QProcess::ForwardedChannels);
