@@ -385,6 +385,8 @@ void TestTaskWindows::createHeights()
     QVERIFY(m_app->start());
     m_app->host.style()->setProperty("zoom", zoom);
     if (offline) {
+        // A reply of the start that comes later would set the tracker online again.
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->host.networkSettled(), 30000);
         m_app->host.inNetworkThread([](Network* n) { n->onSetOffline(); });
         QTRY_VERIFY(m_app->host.base().isOffline());
     }
