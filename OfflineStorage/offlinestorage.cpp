@@ -24,6 +24,13 @@ constexpr int cTypeRecord = 1;
 constexpr int cTypeScreenshot = 2;
 constexpr int cTypePhoto = 3;
 
+// How often the service may fail a screenshot before the record of its interval goes out
+// without it. The queue is scanned after each confirmed upload, so three failures mean three
+// tries with the service up and taking the others: one or two are a passing hiccup (a restart,
+// a slow link) that the next try gets past, while a record that waits longer keeps the member's
+// tracked time from the service for no gain.
+constexpr int cFailuresARecordWaitsFor = 3;
+
 const QString cProduction = QStringLiteral("production");
 const QString cStaging = QStringLiteral("staging");
 // Present once the uploads from before owners were kept have been given theirs.
@@ -491,6 +498,11 @@ bool OfflineStorage::sendPairedScreenshot(qint64 recordId, const QList<qint64>& 
     return true;
 }
 
+bool OfflineStorage::noLongerAwaited(qint64 screenshotId) const
+{
+    return m_answeredFailures.value(screenshotId) >= cFailuresARecordWaitsFor;
+}
+
 bool OfflineStorage::sendNextPaired()
 {
     QList<qint64> recordIds = m_pairs.keys();
@@ -504,7 +516,8 @@ bool OfflineStorage::sendNextPaired()
         QList<qint64> screenshots;
         for (const qint64 id : m_pairs.value(recordId)) {
             if (!m_setAside.contains(QPair<int, qint64>(cTypeScreenshot, id)) &&
-                QFile::exists(queueFolder(cTypeScreenshot) + QString::number(id)))
+                QFile::exists(queueFolder(cTypeScreenshot) + QString::number(id)) &&
+                !noLongerAwaited(id))
                 screenshots.append(id);
         }
         m_pairs.insert(recordId, screenshots);
@@ -575,6 +588,7 @@ void OfflineStorage::removeFiles(qint64 requestId, int type)
     QFile::remove(ownerPath(type, requestId));
     m_owners.remove(QPair<int, qint64>(type, requestId));
     m_failures.remove(requestId);
+    m_answeredFailures.remove(requestId);
     m_unstored.removeIf([requestId, type](const Unstored& item) {
         return item.id == requestId && item.type == type;
     });
@@ -617,6 +631,7 @@ void OfflineStorage::setAside(qint64 id, int type, const QString& reason)
     }
     m_owners.remove(QPair<int, qint64>(type, id));
     m_failures.remove(id);
+    m_answeredFailures.remove(id);
     if (fromMemory || moved)
         m_unstored.removeIf(
             [id, type](const Unstored& item) { return item.id == id && item.type == type; });
@@ -699,13 +714,26 @@ void OfflineStorage::onUploadRefused(qlonglong id, int type, const QString& reas
     continueAfter(id);
 }
 
-void OfflineStorage::onUploadDeferred(qlonglong id, int type, bool /*serviceFailed*/)
+void OfflineStorage::onUploadDeferred(qlonglong id, int type, bool serviceFailed)
 {
     if (folderName(type).isEmpty() || id <= 0)
         return;
     // A service that is down answers every upload with a server error: each one stays queued
     // for the day it is back, behind those that have failed less, so none holds the others.
     ++m_failures[id];
+    if (type != cTypeScreenshot)
+        return;
+    // The record that waits for this screenshot goes behind the others too, or it would come
+    // first at every scan and post the same screenshot again.
+    const qint64 recordId = m_recordOfScreenshot.value(id);
+    if (recordId != 0)
+        ++m_failures[recordId];
+    // A transport error says nothing of this screenshot: the service was not reached at all.
+    // Once the record stops waiting, the screenshot goes out by itself later, behind the others,
+    // and its address lands in no record.
+    if (serviceFailed && ++m_answeredFailures[id] == cFailuresARecordWaitsFor)
+        qDebug() << "Offline queue: screenshot" << id << "failed" << cFailuresARecordWaitsFor
+                 << "times; the record of its interval goes out without it";
 }
 
 void OfflineStorage::onOwnerChanged(int userId, bool staged)

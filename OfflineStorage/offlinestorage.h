@@ -119,6 +119,8 @@ private:
     bool sendNextPaired();
     bool sendPairedRecord(qint64 recordId);
     bool sendPairedScreenshot(qint64 recordId, const QList<qint64>& screenshots);
+    // Whether the record of the screenshot's interval goes out without waiting for it.
+    bool noLongerAwaited(qint64 screenshotId) const;
     bool retryUnstored();
     void addAddressToRecord(qint64 recordId, const PendingAddress& address);
     void appendConfirmation(qint64 requestId) const;
@@ -141,6 +143,9 @@ private:
     Owner m_owner;
     mutable QHash<QPair<int, qint64>, std::optional<Owner>> m_owners;
     QHash<qint64, int> m_failures;
+    // Failures of a screenshot that the service answered (or let time out), apart from a
+    // transport error: a record stops waiting for a screenshot after a few of them.
+    QHash<qint64, int> m_answeredFailures;
     QSet<qint64> m_pairedSends;
     // Uploads that could not be moved aside: passed over for the rest of the run.
     QSet<QPair<int, qint64>> m_setAside;

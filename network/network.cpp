@@ -729,10 +729,15 @@ void Network::clearAuthorization()
 
 bool Network::userLogin(const QString& email, const QString& password, bool repeat)
 {
-    // A second Return or click while the first sign-in waits sends nothing.
+    // A second Return or click while the first sign-in waits sends nothing. A sign-in of an
+    // earlier period (the member cancelled the staging sign-in, say) no longer counts: its
+    // answer would be dropped, and the sign-in asked for now goes ahead.
     if (m_loginReply && !m_loginReply->isFinished()) {
-        emit sig_res_login(false);
-        return false;
+        if (m_loginReply->property(cSignInPeriod).toULongLong() == m_signInPeriod) {
+            emit sig_res_login(false);
+            return false;
+        }
+        m_loginReply->abort();
     }
     // The e-mail is checked first, so both fields empty report only the e-mail.
     if (email.isEmpty()) {
@@ -771,6 +776,9 @@ bool Network::userLogin(const QString& email, const QString& password, bool repe
     }
     reply->setProperty("api", kLogin);
     reply->setProperty("repeat", repeat);
+    // The answer belongs to this period, on the service it was sent to: a cancelled staging
+    // sign-in must not sign the member in on production with the staging token and key.
+    reply->setProperty(cSignInPeriod, m_signInPeriod);
     guardReply(reply);
     m_loginReply = reply;
     emit sig_res_login(true);

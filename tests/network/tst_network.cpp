@@ -24,6 +24,9 @@
 
 using Action = std::function<void(Network*)>;
 Q_DECLARE_METATYPE(Action)
+// A request that needs what the stand-in knows (a member's password, say).
+using Ask = std::function<void(Network*, const ServiceStandIn&)>;
+Q_DECLARE_METATYPE(Ask)
 
 namespace {
 
@@ -164,6 +167,8 @@ private slots:
     void standInAnswersOnlyTheServicesVerbs();
     void queueReplyOutcomes_data();
     void queueReplyOutcomes();
+    void screenshotFailingAgainHoldsNoRecord_data();
+    void screenshotFailingAgainHoldsNoRecord();
     void uploadsOfOneMillisecondKeepIdsOfTheirOwn();
     void serviceDownSetsNothingAside();
     void queueBelongsToItsMember();
@@ -1653,6 +1658,37 @@ void TestNetwork::stagingGoesToTheStagingService()
     handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
     QCOMPARE(sentTo(*m_standIn), 2);
     QCOMPARE(sentTo(staging), 1);
+
+    // The member cancels a staging sign-in that waits and signs in on production at once: the
+    // sign-in asked for last goes out and stands.
+    const QString login = QStringLiteral("/api/v1/screenmonitor/user/login");
+    const auto loginsAt = [&login](ServiceStandIn& service) {
+        int count = 0;
+        for (const TestRequest& request : service.server().requests())
+            count += request.path() == login ? 1 : 0;
+        return count;
+    };
+    staging.holdAnswers(QStringLiteral("screenmonitor/user/login"));
+    m_fixture->call([](Network* n) { n->setIsStaged(true); });
+    const int stagingLogins = loginsAt(staging);
+    m_fixture->call([email = staging.email(), password = staging.password()](Network* n) {
+        n->userLogin(email, password, false);
+    });
+    QTRY_COMPARE(loginsAt(staging), stagingLogins + 1);
+    m_fixture->call([](Network* n) { n->setIsStaged(false); });
+    log.clear();
+    bool sent = false;
+    m_fixture->call([&sent, email = m_standIn->email(), password = m_standIn->password()](
+                        Network* n) { sent = n->userLogin(email, password, false); });
+    QVERIFY(sent);
+    QTRY_COMPARE(log.named(QStringLiteral("credentials")),
+                 QStringList{QStringLiteral("credentials(7,%1)").arg(m_standIn->token())});
+    staging.server().resume();
+    handleReplyOf(25, [](Network* n) { n->onGetallTaskstatus(); });
+    QCOMPARE(log.named(QStringLiteral("credentials")),
+             QStringList{QStringLiteral("credentials(7,%1)").arg(m_standIn->token())});
+    QVERIFY(!m_fixture->network->getIsStaged());
+    QCOMPARE(sentTo(*m_standIn), 3);
 }
 
 void TestNetwork::standInAnswersOnlyTheServicesVerbs_data()
@@ -1824,6 +1860,97 @@ void TestNetwork::queueReplyOutcomes()
     if (type == 1)
         QCOMPARE(QFile::exists(aside + QStringLiteral(".txt")), setAside);
     QCOMPARE(TestEnv::logText().count(line), linesBefore + (setAside ? 1 : 0));
+}
+
+void TestNetwork::screenshotFailingAgainHoldsNoRecord_data()
+{
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("server error") << "500";
+    QTest::newRow("timeout") << "timeout";
+    QTest::newRow("success that confirms nothing") << "empty";
+}
+
+// Three records of an outage wait with their screenshots; the service fails the oldest
+// screenshot at every post. The records after it go first, its record goes out without it once
+// it has failed three times, and the screenshot goes out by itself when the service takes it:
+// each upload arrives once.
+void TestNetwork::screenshotFailingAgainHoldsNoRecord()
+{
+    QFETCH(QString, outcome);
+    QDir(AppData::folder()).removeRecursively();
+    if (outcome == QLatin1String("timeout")) {
+        Network::Intervals intervals;
+        intervals.uploadTimeoutMs = 2000;
+        restartNetwork(intervals);
+    }
+    OfflineStorage storage;
+    QVERIFY(queueOfMember7(storage));
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::uploadFinished, QStringLiteral("finished"));
+
+    // Oldest first: screenshot 1 and record 2, screenshot 3 and record 4, screenshot 5 and
+    // record 6.
+    const qint64 base = 1700000000000;
+    for (int n = 1; n <= 6; ++n)
+        storage.onAddAndEncryptRequest(base + n, numbered(n), true, n % 2 == 1 ? 2 : 1);
+
+    TestResponse failure = jsonReply("{}", 500);
+    if (outcome == QLatin1String("timeout")) {
+        failure = jsonReply(R"({"success":{"screenshot_url":"late"}})");
+        failure.pauses = {0};
+    } else if (outcome == QLatin1String("empty")) {
+        failure = jsonReply("");
+    }
+    bool refusing = true;
+    int failedPosts = 0;
+    int failedPostsBeforeItsRecord = -1;
+    ServiceStandIn* standIn = m_standIn.get();
+    const QByteArray key = m_standIn->keys().privatePem;
+    m_standIn->server().setHandler(
+        cApi + cUploadPaths.at(1), [&, standIn, key, failure](const TestRequest& r) {
+            const OpenedEnvelope opened = ServiceStandIn::openEnvelope(r.body, key);
+            const int n =
+                QJsonDocument::fromJson(opened.body).object().value(QStringLiteral("n")).toInt();
+            if (n == 1 && refusing) {
+                ++failedPosts;
+                return failure;
+            }
+            return standIn->defaultAnswer(r);
+        });
+    m_standIn->server().setHandler(cApi + cUploadPaths.at(0), [&, standIn](const TestRequest& r) {
+        const TestResponse answer = standIn->defaultAnswer(r);
+        if (::delivered(*standIn).contains(2) && failedPostsBeforeItsRecord < 0)
+            failedPostsBeforeItsRecord = failedPosts;
+        return answer;
+    });
+
+    // Each scan ends where the failing screenshot fails; the next one starts at the next
+    // confirmation, which the test stands in for.
+    const QString finished = QStringLiteral("finished(%1)").arg(base + 1);
+    for (int scan = 1; scan <= 6 && !::delivered(*m_standIn).contains(2); ++scan) {
+        const qsizetype before = log.events().count(finished);
+        storage.onUploadPendingRequests();
+        QTRY_VERIFY_WITH_TIMEOUT(log.events().count(finished) > before, 30000);
+    }
+    m_standIn->server().resume();
+    QCOMPARE(failedPostsBeforeItsRecord, 3);
+    QCOMPARE(::delivered(*m_standIn), (IntList{3, 4, 5, 6, 2}));
+    // The record that stopped waiting lists only the screenshots the service took.
+    for (const ReceivedUpload& upload : m_standIn->uploads()) {
+        const QJsonObject body = QJsonDocument::fromJson(upload.envelope.body).object();
+        const int n = body.value(QStringLiteral("n")).toInt();
+        if (n % 2 == 0)
+            QCOMPARE(body.value(QStringLiteral("screenshots")).toArray().size(), n == 2 ? 0 : 1);
+    }
+    QCOMPARE(filesIn(QStringLiteral("image")), 1);
+
+    refusing = false;
+    storage.onUploadPendingRequests();
+    QTRY_COMPARE(::delivered(*m_standIn), (IntList{3, 4, 5, 6, 2, 1}));
+    QTRY_COMPARE(filesIn(QStringLiteral("image")), 0);
+    QCOMPARE(filesIn(QStringLiteral("data")), 0);
+    QCOMPARE(filesIn(QStringLiteral("rejected/image")), 0);
 }
 
 // Uploads built in the same millisecond, and after the clock went back behind an upload still
@@ -2086,32 +2213,43 @@ void TestNetwork::repliesOfAnEarlierSignInChangeNothing_data()
 {
     QTest::addColumn<QString>("apiPath");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<Action>("request");
+    QTest::addColumn<Ask>("request");
     // What still reaches the queue.
     QTest::addColumn<QStringList>("bookkeeping");
 
     QTest::newRow("task list") << "screenmonitor/task/list" << 9
-                               << Action([](Network* n) { n->apiUpdateAll(); }) << QStringList();
+                               << Ask([](Network* n, const ServiceStandIn&) { n->apiUpdateAll(); })
+                               << QStringList();
     QTest::newRow("tracking verdict")
-        << "screenmonitor/userTracker" << 21 << Action([](Network* n) { n->checkDisabledUser(); })
-        << QStringList();
+        << "screenmonitor/userTracker" << 21
+        << Ask([](Network* n, const ServiceStandIn&) { n->checkDisabledUser(); }) << QStringList();
     QTest::newRow("budget verdict")
         << "screenmonitor/getProjectBudget/21" << 22
-        << Action([](Network* n) { n->checkBudgetProject(21); }) << QStringList();
+        << Ask([](Network* n, const ServiceStandIn&) { n->checkBudgetProject(21); })
+        << QStringList();
     QTest::newRow("today's tracked time")
         << "screenmonitor/getTodayTrackedTask" << 15
-        << Action([](Network* n) { n->getTodayTrackedTask(); }) << QStringList();
+        << Ask([](Network* n, const ServiceStandIn&) { n->getTodayTrackedTask(); })
+        << QStringList();
     QTest::newRow("screenshot's address")
-        << "screenmonitor/saveScreenmonitorImage" << 16 << Action([](Network* n) {
+        << "screenmonitor/saveScreenmonitorImage" << 16
+        << Ask([](Network* n, const ServiceStandIn&) {
                n->onSendScreenshot(QJsonObject{{QStringLiteral("screenshot_url"), "x"}});
            })
         << QStringList{"clear", "finished"};
     QTest::newRow("record's verdict and task times")
-        << "screenmonitor/add" << 17 << Action([](Network* n) {
+        << "screenmonitor/add" << 17 << Ask([](Network* n, const ServiceStandIn&) {
                QJsonObject record{{QStringLiteral("task_id"), 101}};
                n->onSendScreenMonitorData(record);
            })
         << QStringList{"clear", "finished"};
+    // The member cancels a staging sign-in that waits, and somebody signs in on production.
+    QTest::newRow("staging sign-in")
+        << "screenmonitor/user/login" << 20 << Ask([](Network* n, const ServiceStandIn& standIn) {
+               n->setIsStaged(true);
+               n->userLogin(standIn.email(), standIn.password(), false);
+           })
+        << QStringList();
 }
 
 // Member 7 asks, signs out and member 8 signs in before the answer arrives: nothing of member
@@ -2120,7 +2258,7 @@ void TestNetwork::repliesOfAnEarlierSignInChangeNothing()
 {
     QFETCH(QString, apiPath);
     QFETCH(int, kind);
-    QFETCH(Action, request);
+    QFETCH(Ask, request);
     QFETCH(QStringList, bookkeeping);
 
     Network::Intervals intervals;
@@ -2129,20 +2267,22 @@ void TestNetwork::repliesOfAnEarlierSignInChangeNothing()
     const StandInMember other = m_standIn->addMember(8, QStringLiteral("Second Member"));
     signInQuietly();
     m_fixture->call([key = m_standIn->keys().publicPem](Network* n) { n->set_bub_key(key); });
-    // Member 7's answer on the path waits; anybody else's comes at once, a verdict without news.
-    const QByteArray first = "Bearer " + m_standIn->token().toUtf8();
+    // Member 7's answer on the path waits, a sign-in's too; member 8's comes at once, a verdict
+    // without news.
+    const QByteArray second = "Bearer " + other.token.toUtf8();
     ServiceStandIn* standIn = m_standIn.get();
-    m_standIn->server().setHandler(cApi + apiPath, [standIn, first](const TestRequest& r) {
-        if (r.header("Authorization") != first && r.path().endsWith(QLatin1String("userTracker")))
+    m_standIn->server().setHandler(cApi + apiPath, [standIn, second](const TestRequest& r) {
+        const bool later = r.header("Authorization") == second;
+        if (later && r.path().endsWith(QLatin1String("userTracker")))
             return jsonReply(R"({"success":{}})");
         TestResponse answer = standIn->defaultAnswer(r);
-        if (r.header("Authorization") == first)
+        if (!later)
             answer.pauses = {1};
         return answer;
     });
 
     const qsizetype asked = requestsTo(apiPath).size();
-    m_fixture->call(request);
+    m_fixture->call([request, standIn](Network* n) { request(n, *standIn); });
     QTRY_COMPARE(requestsTo(apiPath).size(), asked + 1);
     m_fixture->call([token = other.token](Network* n) {
         n->signOut();
@@ -2161,6 +2301,12 @@ void TestNetwork::repliesOfAnEarlierSignInChangeNothing()
     log.watch(n, &Network::signalUpdateTaskTime, QStringLiteral("times"));
     log.watch(n, &Network::clearRequest, QStringLiteral("clear"));
     log.watch(n, &Network::uploadFinished, QStringLiteral("finished"));
+    log.watch(n, &Network::updateCredentials, QStringLiteral("credentials"));
+    log.watch(n, &Network::updatePublicKey, QStringLiteral("key"));
+    log.watch(n, &Network::queueOwnerChanged, QStringLiteral("owner"));
+    log.watch(n, &Network::isStagedChanged, QStringLiteral("staged"));
+    log.watch(n, &Network::signalSelectServer, QStringLiteral("choice"));
+    log.watch(n, &Network::loginErrorStringChanged, QStringLiteral("error"));
     // What the network said before the sign-out has reached the log and goes.
     m_fixture->call([](Network*) {});
     QCoreApplication::sendPostedEvents();
