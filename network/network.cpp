@@ -154,6 +154,8 @@ bool isAboutTheService(int kind)
 }
 
 const char* const cSignInPeriod = "signInPeriod";
+// How many records had been posted when the day's total was asked for.
+const char* const cRecordsPosted = "recordsPosted";
 
 bool isListKind(int kind)
 {
@@ -492,6 +494,10 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         body = pnetReply->readAll();
         if (kind == kUserTracker) {
             handleUserTrackerBody(body);
+        } else if (pnetReply->property(cRecordsPosted).toULongLong() != m_recordsPosted) {
+            // A record went out after the question and may be missing from the answer, which
+            // would take its interval off the day's total: asked again once it is answered.
+            getTodayTrackedTask();
         } else {
             const QJsonObject obj = QJsonDocument::fromJson(body).object();
             if (!obj.isEmpty())
@@ -633,6 +639,8 @@ void Network::onNetworkFinishedRequest(QNetworkReply* pnetReply)
         if (m_uploadsInFlight.remove(rid))
             emit uploadFinished(rid);
     }
+    if (m_todayWanted && (kind == kActivity || kind == kActivityOffline) && !recordInFlight())
+        getTodayTrackedTask();
 }
 
 void Network::reportUploadOutcome(QNetworkReply* reply, int kind, qlonglong rid, bool confirmed)
@@ -842,6 +850,8 @@ void Network::signOut()
 void Network::beginSignInPeriod()
 {
     ++m_signInPeriod;
+    // The day's total waited for was the previous sign-in's.
+    m_todayWanted = false;
 }
 
 void Network::get_userName()
@@ -1004,7 +1014,28 @@ QString Network::lastUpdatedDate() const
 
 void Network::getTodayTrackedTask()
 {
-    send(kTodayTracked, Verb::Get, cUrlTodayTrackedTask);
+    // The day's total replaces the one counted here, so it must hold every interval already
+    // sent: asked while a record travels, it waits for that record's answer.
+    if (recordInFlight()) {
+        m_todayWanted = true;
+        return;
+    }
+    m_todayWanted = false;
+    if (QNetworkReply* reply = send(kTodayTracked, Verb::Get, cUrlTodayTrackedTask))
+        reply->setProperty(cRecordsPosted, m_recordsPosted);
+}
+
+QNetworkReply* Network::recordInFlight() const
+{
+    if (!m_manager)
+        return nullptr;
+    const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (QNetworkReply* reply : replies) {
+        const int kind = reply->property("api").toInt();
+        if ((kind == kActivity || kind == kActivityOffline) && reply->isRunning())
+            return reply;
+    }
+    return nullptr;
 }
 
 void Network::onGetallTaskstatus()
@@ -1286,15 +1317,11 @@ void Network::apiDeleteTask(int id)
         return;
     // A record posted before the delete travels on a connection of its own and could reach the
     // service after it, for a task the service no longer has: the delete waits for its answer.
-    const auto replies = m_manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
-    for (QNetworkReply* reply : replies) {
-        const int kind = reply->property("api").toInt();
-        if ((kind == kActivity || kind == kActivityOffline) && reply->isRunning()) {
-            connect(
-                reply, &QNetworkReply::finished, this, [this, id] { apiDeleteTask(id); },
-                Qt::SingleShotConnection);
-            return;
-        }
+    if (QNetworkReply* record = recordInFlight()) {
+        connect(
+            record, &QNetworkReply::finished, this, [this, id] { apiDeleteTask(id); },
+            Qt::SingleShotConnection);
+        return;
     }
     send(kDeleteTask, Verb::Delete, cUrlDeleteTask + QString::number(id));
 }
@@ -1321,6 +1348,8 @@ void Network::sendUpload(int kind, const QString& path, const QByteArray& envelo
     QNetworkReply* reply = send(kind, Verb::Post, path, envelope);
     if (!reply)
         return;
+    if (kind == kActivity || kind == kActivityOffline)
+        ++m_recordsPosted;
     reply->setProperty("rid", rid);
     m_uploadsInFlight.insert(rid);
     emit uploadStarted(rid);

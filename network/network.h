@@ -233,6 +233,8 @@ private:
     // A new sign-in, a sign-out or a change of server: replies to requests made before it are
     // no longer the member's of now.
     void beginSignInPeriod();
+    // An activity record whose answer has not come yet, if any.
+    QNetworkReply* recordInFlight() const;
     void guardReply(QNetworkReply* reply) const;
     void setLoginError(const QString& text);
     void setOffline(bool offline);
@@ -281,6 +283,9 @@ private:
     int m_userId = 0;
     // Stamped on each request; see beginSignInPeriod.
     quint64 m_signInPeriod = 0;
+    // Activity records posted so far, and whether the day's total waits for one in flight.
+    quint64 m_recordsPosted = 0;
+    bool m_todayWanted = false;
     std::atomic<bool> m_isOffline{false};
     int m_pendingRefresh = 0;
     // The member asked for a refresh during the pause after the last one: it follows the pause.

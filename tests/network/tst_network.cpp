@@ -174,6 +174,8 @@ private slots:
     void queueBelongsToItsMember();
     void failedQueueWriteIsDeliveredLater();
     void queuedUploadOfAnotherSignInIsNotPosted();
+    void todaysTotalFollowsTheRecords_data();
+    void todaysTotalFollowsTheRecords();
     void repliesOfAnEarlierSignInChangeNothing_data();
     void repliesOfAnEarlierSignInChangeNothing();
 
@@ -668,7 +670,10 @@ void TestNetwork::offlineStateAndRescan()
         n->userLogin("a@b.c", "pw", false);
     });
     QTRY_COMPARE(log.events().size(), 2);
-    QCOMPARE(log.events(), (QStringList{"offline(true)", "error(Login attempt failed)"}));
+    // The sign-in fails on a connection of its own, before or after the others.
+    QStringList events = log.events();
+    events.sort();
+    QCOMPARE(events, (QStringList{"error(Login attempt failed)", "offline(true)"}));
     QVERIFY(m_fixture->network->isOffline());
 
     m_standIn->server().setRoute(cApi + QStringLiteral("screenmonitor/getTrackerAppSettings"),
@@ -2207,6 +2212,64 @@ void TestNetwork::queuedUploadOfAnotherSignInIsNotPosted()
         uploads += requestsTo(path);
     QCOMPARE(uploads.size(), 1);
     QVERIFY(uploads.first().path().endsWith(QLatin1String("uploadWorkingUserPhoto")));
+}
+
+void TestNetwork::todaysTotalFollowsTheRecords_data()
+{
+    QTest::addColumn<bool>("recordFirst");
+
+    QTest::newRow("asked while a record travels") << true;
+    QTest::newRow("a record sent after the question") << false;
+}
+
+// The day's total replaces the one the tracker counts, so it is taken only from an answer given
+// after the service had every record sent before it; an older answer is asked for again.
+void TestNetwork::todaysTotalFollowsTheRecords()
+{
+    QFETCH(bool, recordFirst);
+    signInQuietly();
+    m_fixture->call([key = m_standIn->keys().publicPem](Network* n) { n->set_bub_key(key); });
+    const QString today = QStringLiteral("screenmonitor/getTodayTrackedTask");
+    const QString record = QStringLiteral("screenmonitor/add");
+    m_standIn->holdAnswers(recordFirst ? record : today);
+    SignalLog log;
+    log.watch(m_fixture->network, &Network::updateTodayTracked, QStringLiteral("today"));
+    const auto sendRecord = [this, &record] {
+        m_fixture->call([](Network* n) {
+            QJsonObject upload{{QStringLiteral("task_id"), 101}};
+            n->onSendScreenMonitorData(upload);
+        });
+        QTRY_COMPARE(requestsTo(record).size(), 1);
+    };
+    const qsizetype asked = requestsTo(today).size();
+
+    if (recordFirst)
+        sendRecord();
+    m_fixture->call([](Network* n) { n->getTodayTrackedTask(); });
+    if (recordFirst) {
+        // Nothing is asked until the record's answer is in.
+        const int handled = m_fixture->handledReplies(17);
+        bool asking = false;
+        m_fixture->call([&asking](Network* n) {
+            for (const QNetworkReply* reply : n->findChildren<QNetworkReply*>())
+                asking = asking || (reply->property("api").toInt() == 15 && reply->isRunning());
+        });
+        QVERIFY(!asking);
+        m_standIn->server().resume();
+        QTRY_COMPARE(m_fixture->handledReplies(17), handled + 1);
+    } else {
+        QTRY_COMPARE(requestsTo(today).size(), asked + 1);
+        sendRecord();
+        QTRY_COMPARE(m_fixture->handledReplies(17), 1);
+        m_standIn->server().resume();
+        // The answer held back was asked before the record went out: it is asked again.
+        QTRY_COMPARE(requestsTo(today).size(), asked + 2);
+        m_standIn->server().resume();
+    }
+    QTRY_COMPARE(requestsTo(today).size(), asked + (recordFirst ? 1 : 2));
+    QTRY_COMPARE(log.events().size(), 1);
+    QTRY_COMPARE(m_fixture->handledReplies(15), int(asked) + (recordFirst ? 1 : 2));
+    QCOMPARE(log.events().size(), 1);
 }
 
 void TestNetwork::repliesOfAnEarlierSignInChangeNothing_data()

@@ -10,6 +10,7 @@
 #include "support/fifowatch.h"
 #include "support/servicestandin.h"
 #include "support/testpki.h"
+#include "support/uploadchecks.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
@@ -195,6 +196,8 @@ private slots:
     void taskListSearchFilterAndSort();
     void clockAndRowsStartAndStopTasks();
     void switchWhileIdleStartsTheChosenTask();
+    void switchKeepsTheDayTotal_data();
+    void switchKeepsTheDayTotal();
     void refreshClickDuringThePauseIsKept();
     void rowMenuActsOnTheRowThatOpenedIt();
     void clockWithoutTaskAndEstimateMark_data();
@@ -790,6 +793,120 @@ void TestViews::switchWhileIdleStartsTheChosenTask()
     QCOMPARE(message->property("text").toString(), lastIdle);
     QVERIFY(!host.base().getIsIdle());
     host.grab(host.window(), QStringLiteral("views-switch-while-idle"));
+}
+
+void TestViews::switchKeepsTheDayTotal_data()
+{
+    QTest::addColumn<bool>("fromIdle");
+
+    QTest::newRow("ordinary switch") << false;
+    QTest::newRow("switch from the idle prompt") << true;
+}
+
+// The day's total the service answers replaces the one counted here. After a switch it is asked
+// for while the stopped interval's record is still on its way: an answer without that interval
+// must not take it off the total, whichever of the two the service sees first.
+void TestViews::switchKeepsTheDayTotal()
+{
+    QFETCH(bool, fromIdle);
+    // A minute past ten: neither the ticks nor the idle period below reach a ten-minute mark,
+    // so the whole interval goes out with the switch.
+    TestClock clock(QDateTime(QDate::currentDate(), QTime(10, 1)));
+    ServiceStandIn standIn(TestPki::localServerIdentity());
+    // The service's day: the intervals of the records it has answered.
+    bool recordAnswered = false;
+    standIn.server().setHandler(
+        QStringLiteral("/api/v1/screenmonitor/getTodayTrackedTask"),
+        [&standIn, &recordAnswered](const TestRequest&) {
+            QJsonArray tasks;
+            qint64 total = 0;
+            for (const ReceivedUpload& upload : standIn.uploads()) {
+                const QJsonObject record = UploadChecks::bodyOf(upload);
+                if (!recordAnswered || upload.path != UploadChecks::cRecordPath)
+                    continue;
+                const qint64 seconds =
+                    record.value(QStringLiteral("date_end")).toString().toLongLong() -
+                    record.value(QStringLiteral("date_start")).toString().toLongLong();
+                total += seconds;
+                tasks.append(QJsonObject{
+                    {QStringLiteral("task"),
+                     QJsonObject{{QStringLiteral("id"), record.value(QStringLiteral("task_id"))}}},
+                    {QStringLiteral("time"), seconds}});
+            }
+            TestResponse answer;
+            answer.headers = {{"Content-Type", "application/json"}};
+            answer.body =
+                QJsonDocument(QJsonObject{{QStringLiteral("todayTime"), QString::number(total)},
+                                          {QStringLiteral("tasks"), tasks}})
+                    .toJson(QJsonDocument::Compact);
+            return answer;
+        });
+    UiHost host(standIn.apiBase());
+    QVERIFY(signIn(host, standIn));
+    // The refresh the switch's budget answer starts is not held back by the sign-in's pause.
+    host.inNetworkThread([](Network* n) {
+        Network::Intervals intervals;
+        intervals.refreshThrottleMs = 0;
+        n->setIntervals(intervals);
+    });
+    click(host, rowItem(host, 101, QStringLiteral("imgStartPause")));
+    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 101, 5000);
+    // Enough ticks for the interval to be a record.
+    host.inMonitorThread([&clock](ScreenMonitor* m) {
+        for (int tick = 0; tick < 15; ++tick) {
+            clock.advance(1);
+            QMetaObject::invokeMethod(m, "onTaskTimer", Qt::DirectConnection);
+        }
+    });
+    if (fromIdle) {
+        // The stand-in's idle timeout is ten minutes.
+        host.inMonitorThread([&clock](ScreenMonitor* m) {
+            clock.advance(601);
+            QMetaObject::invokeMethod(m, "onTaskTimer", Qt::DirectConnection);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(host.isOpen(QStringLiteral("wndIdleTime")), 5000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
+    const QString total = text(host, QStringLiteral("lblTodayWorkedTime"));
+    QCOMPARE(total, fromIdle ? QStringLiteral("00:10:16") : QStringLiteral("00:00:15"));
+
+    // The record's answer waits until everything else of the switch is in.
+    standIn.holdAnswers(UploadChecks::cRecordPath);
+    const qsizetype before = standIn.server().requests().size();
+    const auto sentSince = [&standIn](qsizetype from, const QString& apiPath) {
+        const auto requests = standIn.server().requests().mid(from);
+        return std::count_if(requests.cbegin(), requests.cend(), [&apiPath](const TestRequest& r) {
+            return r.path() == QStringLiteral("/api/v1/") + apiPath;
+        });
+    };
+    const auto allButTheRecordAnswered = [&host] {
+        bool answered = true;
+        host.inNetworkThread([&answered](Network* n) {
+            for (const QNetworkReply* reply : n->findChildren<QNetworkReply*>()) {
+                const bool record = reply->url().path().endsWith(UploadChecks::cRecordPath);
+                answered = answered && (record || reply->isFinished());
+            }
+        });
+        // What the network said has passed the monitor on its way here.
+        host.inMonitorThread([](ScreenMonitor*) {});
+        QCoreApplication::processEvents();
+        return answered;
+    };
+    click(host, rowItem(host, 102, QStringLiteral("imgStartPause")));
+    QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 102, 5000);
+    QTRY_VERIFY(sentSince(before, UploadChecks::cRecordPath) == 1);
+    QTRY_VERIFY(sentSince(before, QStringLiteral("screenmonitor/task/list")) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(allButTheRecordAnswered(), 30000);
+    QCOMPARE(text(host, QStringLiteral("lblTodayWorkedTime")), total);
+
+    // Once the service has the interval, the day's total is asked for and holds it.
+    const qsizetype answeredAt = standIn.server().requests().size();
+    recordAnswered = true;
+    standIn.server().resume();
+    QTRY_VERIFY(sentSince(answeredAt, QStringLiteral("screenmonitor/getTodayTrackedTask")) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
+    host.inMonitorThread([](ScreenMonitor*) {});
+    QTRY_COMPARE(text(host, QStringLiteral("lblTodayWorkedTime")), total);
 }
 
 // A click on the task list's refresh icon within the pause after a refresh is kept: the refresh
