@@ -190,6 +190,10 @@ private:
     bool uploadArrivedSince(int index, const QString& path) const;
     int queuedFiles() const;
     void feedInput(bool keyboard, bool mouse);
+    // Waits until the shifted clock is well inside a ten-minute interval. A stop within the
+    // first ten ticks after a mark sends no record, so a step that waits for a stop's record
+    // begins its stop here.
+    bool waitInsideAnInterval();
 
     QString m_work;
     QString m_display;
@@ -513,6 +517,18 @@ bool TestRoad::uploadArrivedSince(int index, const QString& path) const
 QList<ReceivedUpload> TestRoad::uploadsSince(int index) const
 {
     return m_standIn->uploads().mid(index);
+}
+
+bool TestRoad::waitInsideAnInterval()
+{
+    // Half a minute past a mark, and three minutes before the next one: eighteen real seconds
+    // for the step to stop the task.
+    return waitFor(
+        [this] {
+            const qint64 intoMark = m_clock.nowMs() % cMarkMs;
+            return intoMark >= 30 * 1000 && intoMark < cMarkMs - 180 * 1000;
+        },
+        int(cMarkMs / cSpeed) + 10000);
 }
 
 int TestRoad::queuedFiles() const
@@ -902,26 +918,41 @@ void TestRoad::step5_tenMinuteMark()
         QVERIFY2(attempt == 0, "the start missed the seconds before the mark twice");
         qWarning() << "The start came" << (startedMs - mark) / 1000.0
                    << "s from the mark; stopping and starting again before the next one";
-        // The stop's record must be in before the next start counts the uploads, or it would be
-        // taken for the interval's.
-        const int beforeStop = int(m_standIn->uploads().size());
+        // A stop within ten ticks of its start sends no record, a later one does: whatever the
+        // stop sends is told apart from the next interval's uploads below.
         click(main, 34, 435);
-        QVERIFY2(waitFor([&] { return uploadArrivedSince(beforeStop, UploadChecks::cRecordPath); },
-                         60000),
-                 "the stop sent no record");
         mark += cMarkMs;
     }
     screenshot(QStringLiteral("task-started"));
 
+    // The uploads of the interval that began at this start: a stop's record of a run stopped
+    // above, and its screenshots, may still come in after the count.
+    const auto intervalUploads = [&] {
+        QList<ReceivedUpload> found;
+        for (const ReceivedUpload& upload : uploadsSince(uploadsBefore)) {
+            const QJsonObject body = UploadChecks::bodyOf(upload);
+            const bool earlier =
+                upload.path == UploadChecks::cRecordPath
+                    ? body.value(QStringLiteral("isTrackerRunning")).toInt() == 0
+                    : body.value(QStringLiteral("screenshot_time")).toString().toLongLong() <
+                          startedMs / 1000 - 60;
+            if (!earlier)
+                found.append(upload);
+        }
+        return found;
+    };
     // The interval ends at the second mark: four screenshots before it, then the record.
     const auto recordArrived = [&] {
-        return uploadArrivedSince(uploadsBefore, UploadChecks::cRecordPath);
+        const QList<ReceivedUpload> uploads = intervalUploads();
+        return std::any_of(uploads.cbegin(), uploads.cend(), [](const ReceivedUpload& upload) {
+            return upload.path == UploadChecks::cRecordPath;
+        });
     };
     QVERIFY2(waitFor(recordArrived, int((mark + cMarkMs - startedMs) / cSpeed) + 30000),
              "no activity record after the ten-minute mark");
     screenshot(QStringLiteral("interval-sent"));
 
-    const QList<ReceivedUpload> uploads = uploadsSince(uploadsBefore);
+    const QList<ReceivedUpload> uploads = intervalUploads();
     QCOMPARE(uploads.size(), 5);
     const QList<ReceivedUpload> shots = uploads.mid(0, 4);
     for (const ReceivedUpload& shot : shots) {
@@ -942,8 +973,16 @@ void TestRoad::step5_tenMinuteMark()
              QString::number((mark + cMarkMs) / 1000));
     const qint64 start = record.value(QStringLiteral("date_start")).toString().toLongLong();
     QVERIFY2(start >= mark / 1000 - 10 && start < mark / 1000, "the interval began elsewhere");
-    QCOMPARE(record.value(QStringLiteral("screenshots")).toArray(),
-             UploadChecks::pairedEntries(shots));
+    // Two screenshots on their way side by side may be answered in either order.
+    const auto sorted = [](const QJsonArray& entries) {
+        QStringList texts;
+        for (const QJsonValue& entry : entries)
+            texts.append(QString::fromUtf8(QJsonDocument(entry.toObject()).toJson()));
+        texts.sort();
+        return texts;
+    };
+    QCOMPARE(sorted(record.value(QStringLiteral("screenshots")).toArray()),
+             sorted(UploadChecks::pairedEntries(shots)));
     // Keys all the time, the pointer for the first half: the shares as fed, give or take the
     // ticks a busy machine loses.
     const int activity = record.value(QStringLiteral("activity")).toInt();
@@ -1035,6 +1074,8 @@ void TestRoad::step7_dailyLimit()
     limit.headers = {{"Content-Type", "application/json"}};
     limit.body = R"({"success":{"timeTracking":"disable","reason":"daily-limit",)"
                  R"("message":"You have reached your daily limit of 8 hours."}})";
+    // The limit stops the task at the next check, which a mark's record may also start.
+    QVERIFY2(waitInsideAnInterval(), "the shifted clock stands");
     m_standIn->server().setRoute(cApi + tracker, limit);
     const int uploadsBefore = int(m_standIn->uploads().size());
     int checks = requestCount(tracker);
@@ -1147,6 +1188,7 @@ void TestRoad::step9_organizationChanged()
     screenshot(QStringLiteral("same-organization"));
 
     // The organization changes at the service.
+    QVERIFY2(waitInsideAnInterval(), "the shifted clock stands");
     m_standIn->setOrganization(2, QStringLiteral("Second Organization"));
     const int uploadsBefore = int(m_standIn->uploads().size());
     answers = requestCount(team);
@@ -1219,6 +1261,7 @@ void TestRoad::step10_signOut()
 
     QVERIFY(openMenu(main));
     screenshot(QStringLiteral("menu"));
+    QVERIFY2(waitInsideAnInterval(), "the shifted clock stands");
     const qint64 signOutMs = m_clock.nowMs();
     click(main, 700, 371); // "Sign Out"
     QVERIFY2(waitForMainSize(cSignIn), "no sign-in screen after signing out");

@@ -908,16 +908,16 @@ void TestTaskWindows::statusReassignNeedsAComment()
     typeInto(window, QStringLiteral("fieldComment"), QStringLiteral("Back to \"you\""));
     click(itemIn(window, QStringLiteral("btnAction")));
     QTRY_VERIFY(!window->isVisible());
-    QTRY_COMPARE(taskRequests(m_app->standIn),
-                 (QStringList{QStringLiteral("POST screenmonitor/comment/add "
-                                             "{\"user_id\":7,\"task_id\":315,\"comment\":"
-                                             "\"Back to \\\"you\\\"\",\"refrence_id\":315,"
-                                             "\"type\":\"tasks\"}"),
-                              QStringLiteral("POST screenmonitor/task/edit/315 ") +
-                                  body({{"assignee", 7},
-                                        {"priority", 4},
-                                        {"project_id", cProject},
-                                        {"status", 22}})}));
+    QTRY_COMPARE(sorted(taskRequests(m_app->standIn)),
+                 sorted({QStringLiteral("POST screenmonitor/comment/add "
+                                        "{\"user_id\":7,\"task_id\":315,\"comment\":"
+                                        "\"Back to \\\"you\\\"\",\"refrence_id\":315,"
+                                        "\"type\":\"tasks\"}"),
+                         QStringLiteral("POST screenmonitor/task/edit/315 ") +
+                             body({{"assignee", 7},
+                                   {"priority", 4},
+                                   {"project_id", cProject},
+                                   {"status", 22}})}));
     QCOMPARE(objectIn(window, QStringLiteral("fieldComment"))->property("txtComment").toString(),
              QString());
     QCOMPARE(log.containing(QStringLiteral("Back to")), QStringList());
@@ -1035,12 +1035,11 @@ void TestTaskWindows::clientReviewSuccessor()
     QTRY_VERIFY(!window->isVisible());
     const QString id = QString::number(taskId);
     QTRY_COMPARE(
-        taskRequests(m_app->standIn),
-        (QStringList{QStringLiteral("POST screenmonitor/comment/add {\"user_id\":7,\"task_id\":") +
-                         id + QStringLiteral(",\"comment\":\"  \",\"refrence_id\":") + id +
-                         QStringLiteral(",\"type\":\"tasks\"}"),
-                     QStringLiteral("POST screenmonitor/task/edit/") + id + QLatin1Char(' ') +
-                         edit}));
+        sorted(taskRequests(m_app->standIn)),
+        sorted({QStringLiteral("POST screenmonitor/comment/add {\"user_id\":7,\"task_id\":") + id +
+                    QStringLiteral(",\"comment\":\"  \",\"refrence_id\":") + id +
+                    QStringLiteral(",\"type\":\"tasks\"}"),
+                QStringLiteral("POST screenmonitor/task/edit/") + id + QLatin1Char(' ') + edit}));
 }
 
 void TestTaskWindows::clientReviewNeedsFeedback()
@@ -1088,9 +1087,9 @@ void TestTaskWindows::clientReviewStopsTheRunningTask()
     QTRY_VERIFY(!window->isVisible());
     QTRY_COMPARE(m_app->host.base().runningTaskId(), 0);
     QTRY_COMPARE(requestsAfter(mark).size(), 2);
-    QCOMPARE(requestsAfter(mark).last(),
-             QStringLiteral("POST screenmonitor/task/edit/316 ") +
-                 body({{"priority", 4}, {"project_id", cProject}, {"status", 2}}));
+    QVERIFY(requestsAfter(mark).contains(
+        QStringLiteral("POST screenmonitor/task/edit/316 ") +
+        body({{"priority", 4}, {"project_id", cProject}, {"status", 2}})));
 }
 
 // The area shows rich text, whose lines its plain text would join with U+2029; the service
@@ -1109,10 +1108,11 @@ void TestTaskWindows::commentLinesReachTheServiceAsLines()
     click(itemIn(window, QStringLiteral("btnAction")));
     QTRY_VERIFY(!window->isVisible());
     QTRY_COMPARE(taskRequests(m_app->standIn).size(), 2);
-    QCOMPARE(taskRequests(m_app->standIn).constFirst(),
-             QStringLiteral("POST screenmonitor/comment/add {\"user_id\":7,\"task_id\":311,"
-                            "\"comment\":\"first\\nsecond\\nthird\",\"refrence_id\":311,"
-                            "\"type\":\"tasks\"}"));
+    QVERIFY(taskRequests(m_app->standIn)
+                .contains(
+                    QStringLiteral("POST screenmonitor/comment/add {\"user_id\":7,\"task_id\":311,"
+                                   "\"comment\":\"first\\nsecond\\nthird\",\"refrence_id\":311,"
+                                   "\"type\":\"tasks\"}")));
 }
 
 void TestTaskWindows::taskWindowsCloseAtSignOut_data()

@@ -104,6 +104,14 @@ inline QStringList taskRequests(ServiceStandIn& standIn)
     return out;
 }
 
+// A list of requests in a fixed order, for requests that travel side by side: a comment and the
+// edit sent with it leave on connections of their own, and either may reach the service first.
+inline QStringList sorted(QStringList requests)
+{
+    requests.sort();
+    return requests;
+}
+
 // After each change of screen the main window raises the zoom by a tenth of a percent for 900 ms
 // to have everything drawn anew; sizes are checked only once it has settled again.
 inline bool waitForSteadyZoom(UiHost& host)
