@@ -25,10 +25,10 @@ constexpr int cTypeScreenshot = 2;
 constexpr int cTypePhoto = 3;
 
 // How often the service may fail a screenshot before the record of its interval goes out
-// without it. The queue is scanned after each confirmed upload, so three failures mean three
-// tries with the service up and taking the others: one or two are a passing hiccup (a restart,
-// a slow link) that the next try gets past, while a record that waits longer keeps the member's
-// tracked time from the service for no gain.
+// without it. Scans mostly follow a confirmed upload, so these are tries while the service took
+// others: one or two failures are a passing hiccup (a restart, a slow link) that the next try
+// gets past, while a record that waits longer keeps the member's tracked time from the service
+// for no gain.
 constexpr int cFailuresARecordWaitsFor = 3;
 
 const QString cProduction = QStringLiteral("production");

@@ -1624,12 +1624,14 @@ void TestNetwork::stagingGoesToTheStagingService()
     QVERIFY(staging.server().isListening());
     m_fixture.reset();
     m_fixture = std::make_unique<NetworkFixture>(*m_standIn, staging);
-    const QString statuses = QStringLiteral("/api/v1/screenmonitor/task/getallTaskstatus");
-    const auto sentTo = [&statuses](ServiceStandIn& service) {
+    const auto requestsAt = [](ServiceStandIn& service, const QString& apiPath) {
         int count = 0;
         for (const TestRequest& request : service.server().requests())
-            count += request.path() == statuses ? 1 : 0;
+            count += request.path() == cApi + apiPath ? 1 : 0;
         return count;
+    };
+    const auto sentTo = [&requestsAt](ServiceStandIn& service) {
+        return requestsAt(service, QStringLiteral("screenmonitor/task/getallTaskstatus"));
     };
     SignalLog log;
     log.watch(m_fixture->network, &Network::isStagedChanged, QStringLiteral("staged"));
@@ -1666,12 +1668,8 @@ void TestNetwork::stagingGoesToTheStagingService()
 
     // The member cancels a staging sign-in that waits and signs in on production at once: the
     // sign-in asked for last goes out and stands.
-    const QString login = QStringLiteral("/api/v1/screenmonitor/user/login");
-    const auto loginsAt = [&login](ServiceStandIn& service) {
-        int count = 0;
-        for (const TestRequest& request : service.server().requests())
-            count += request.path() == login ? 1 : 0;
-        return count;
+    const auto loginsAt = [&requestsAt](ServiceStandIn& service) {
+        return requestsAt(service, QStringLiteral("screenmonitor/user/login"));
     };
     staging.holdAnswers(QStringLiteral("screenmonitor/user/login"));
     m_fixture->call([](Network* n) { n->setIsStaged(true); });
