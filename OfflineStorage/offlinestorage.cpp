@@ -730,7 +730,7 @@ void OfflineStorage::onUploadDeferred(qlonglong id, int type, bool serviceFailed
         ++m_failures[recordId];
     // A transport error says nothing of this screenshot: the service was not reached at all.
     // Once the record stops waiting, the screenshot goes out by itself later, behind the others,
-    // and its address lands in no record.
+    // as one taken after the last waiting record does.
     if (serviceFailed && ++m_answeredFailures[id] == cFailuresARecordWaitsFor)
         qDebug() << "Offline queue: screenshot" << id << "failed" << cFailuresARecordWaitsFor
                  << "times; the record of its interval goes out without it";
