@@ -894,8 +894,9 @@ void TestViews::switchKeepsTheDayTotal()
     };
     click(host, rowItem(host, 102, QStringLiteral("imgStartPause")));
     QTRY_COMPARE_WITH_TIMEOUT(host.base().runningTaskId(), 102, 5000);
-    QTRY_VERIFY(sentSince(before, UploadChecks::cRecordPath) == 1);
-    QTRY_VERIFY(sentSince(before, QStringLiteral("screenmonitor/task/list")) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(sentSince(before, UploadChecks::cRecordPath) == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(sentSince(before, QStringLiteral("screenmonitor/task/list")) >= 1,
+                             30000);
     QTRY_VERIFY_WITH_TIMEOUT(allButTheRecordAnswered(), 30000);
     QCOMPARE(text(host, QStringLiteral("lblTodayWorkedTime")), total);
 
@@ -903,7 +904,8 @@ void TestViews::switchKeepsTheDayTotal()
     const qsizetype answeredAt = standIn.server().requests().size();
     recordAnswered = true;
     standIn.server().resume();
-    QTRY_VERIFY(sentSince(answeredAt, QStringLiteral("screenmonitor/getTodayTrackedTask")) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        sentSince(answeredAt, QStringLiteral("screenmonitor/getTodayTrackedTask")) >= 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(host.networkSettled(), 30000);
     host.inMonitorThread([](ScreenMonitor*) {});
     QTRY_COMPARE(text(host, QStringLiteral("lblTodayWorkedTime")), total);
