@@ -821,9 +821,9 @@ void TestViews::switchKeepsTheDayTotal()
             QJsonArray tasks;
             qint64 total = 0;
             for (const ReceivedUpload& upload : standIn.uploads()) {
-                const QJsonObject record = UploadChecks::bodyOf(upload);
                 if (!recordAnswered || upload.path != UploadChecks::cRecordPath)
                     continue;
+                const QJsonObject record = UploadChecks::bodyOf(upload);
                 const qint64 seconds =
                     record.value(QStringLiteral("date_end")).toString().toLongLong() -
                     record.value(QStringLiteral("date_start")).toString().toLongLong();
